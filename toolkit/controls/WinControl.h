@@ -1,0 +1,90 @@
+#pragma once
+
+// TWinControl: a control that holds children. Its lightweight children lie in one list, bottom
+// to top, and are painted in that order on its surface; its windowed children lie above all of
+// them. It can take the keyboard focus when it is a tab stop.
+
+#include "toolkit/controls/Control.h"
+
+#include <vector>
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+    // Destroys the child controls, last first.
+    ~TWinControl() override;
+
+    bool IsWindowed() const override { return true; }
+
+    // Lightweight children bottom to top, then windowed children in creation order.
+    int ControlCount() const { return static_cast<int>(FControls.size() + FWinControls.size()); }
+    TControl* Controls(int index) const;
+    const std::vector<TControl*>& LightweightControls() const { return FControls; }
+    const std::vector<TWinControl*>& WindowedControls() const { return FWinControls; }
+
+    // The topmost visible, enabled descendant whose whole box holds the point (own client
+    // coordinates), or this control when none does. Windowed children are searched first as
+    // they lie above; each list from the top down.
+    TControl* ControlAtPos(TPoint point);
+
+    // Paints the part dirty (own coordinates) of this control and its children: background,
+    // lightweight children bottom up, windowed children last, each clipped to its box.
+    void PaintControls(TCanvas& canvas, const TRect& dirty);
+
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool tabStop) { FTabStop = tabStop; }
+    int TabOrder() const { return FTabOrder; }
+    void SetTabOrder(int tabOrder) { FTabOrder = tabOrder; }
+    // Whether the control accepts the focus at all (a group box never does).
+    virtual bool AcceptsFocus() const { return false; }
+    // Visible and enabled along the whole chain of parents, and accepting the focus.
+    bool CanFocus() const;
+    bool Focused() const { return FFocused; }
+    // The windowed descendants that are tab stops and can take the focus, in tab order.
+    void CollectTabStops(std::vector<TWinControl*>& stops) const;
+
+    // Keys reach the focused control; the default does nothing.
+    virtual void KeyDown(TKeyCode key, TShiftState shift) {
+        (void)key;
+        (void)shift;
+    }
+    virtual void KeyUp(TKeyCode key, TShiftState shift) {
+        (void)key;
+        (void)shift;
+    }
+    // Focus arriving and leaving; the default repaints.
+    virtual void FocusChanged(bool focused);
+
+    // Asks the top-level window to give this control the keyboard focus.
+    void SetFocus();
+    // The top-level window moves the focus; the default hands the request up.
+    virtual void RequestFocus(TWinControl* control);
+
+    // Records a part of the client area (own coordinates) for repainting. A child hands it to
+    // its parent; the top-level window keeps it until the next paint.
+    virtual void InvalidateClientRect(const TRect& rect);
+
+protected:
+    // Fills the background; the default paints the control's colour over the whole dirty part.
+    virtual void PaintBackground(TCanvas& canvas, const TRect& dirty);
+    // A child leaves this control (or one below it); the top-level window forgets any reference.
+    virtual void ControlRemoving(TControl* control);
+    void DestroyChildControls();
+
+private:
+    friend class TControl;
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    // Moves a lightweight child to the top or the bottom; false when it already stood there.
+    bool MoveControl(TControl* control, bool toFront);
+
+    std::vector<TControl*> FControls;
+    std::vector<TWinControl*> FWinControls;
+    bool FTabStop = false;
+    int FTabOrder = 0;
+    bool FFocused = false;
+
+public:
+    // The top-level window moves the focus mark; nothing else sets it.
+    void SetFocusedMark(bool focused);
+};
