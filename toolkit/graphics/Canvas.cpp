@@ -1,7 +1,8 @@
 #include "toolkit/graphics/Canvas.h"
 
-TCanvas::TCanvas(TPixelBuffer& target)
-    : FTarget(&target), FClip(target.BoundsRect()) {}
+#include <algorithm>
+
+TCanvas::TCanvas(TPixelBuffer& target) : FTarget(&target), FClip(target.BoundsRect()) {}
 
 void TCanvas::SetClipRect(const TRect& bufferRect) {
     FClip = bufferRect.Intersect(FTarget->BoundsRect());
@@ -37,12 +38,17 @@ void TCanvas::BlendPixel(int x, int y, TColor color, std::uint8_t coverage) {
     auto mix = [coverage](int over, int below) {
         return static_cast<std::uint8_t>((over * coverage + below * (255 - coverage) + 127) / 255);
     };
-    pixel = 0xFF000000U | TColor{mix(color.R, under.R), mix(color.G, under.G), mix(color.B, under.B)}.Packed();
+    pixel = 0xFF000000U |
+            TColor{mix(color.R, under.R), mix(color.G, under.G), mix(color.B, under.B)}.Packed();
 }
 
-void TCanvas::HorizontalLine(int x1, int x2, int y, TColor color) { FillRect({x1, y, x2, y + 1}, color); }
+void TCanvas::HorizontalLine(int x1, int x2, int y, TColor color) {
+    FillRect({x1, y, x2, y + 1}, color);
+}
 
-void TCanvas::VerticalLine(int x, int y1, int y2, TColor color) { FillRect({x, y1, x + 1, y2}, color); }
+void TCanvas::VerticalLine(int x, int y1, int y2, TColor color) {
+    FillRect({x, y1, x + 1, y2}, color);
+}
 
 void TCanvas::FrameRect(const TRect& rect, TColor color) {
     if (rect.IsEmpty()) {
@@ -69,15 +75,108 @@ void TCanvas::Draw(int x, int y, const TPixelBuffer& image, bool transparent) {
     }
 }
 
-// Rectangle and RoundRect: the exact figures of the shapes.
-void TCanvas::Rectangle(const TRect& rect) {
-    // Placeholder until the exact figure code lands: fill then frame.
-    if (Brush.Style() == bsSolid) {
-        FillRect(rect, Brush.Color());
+// Rectangle and RoundRect share one painter: a figure is a set of horizontal spans, one per row,
+// symmetric left to right. The outline is the figure's pixels that lie within the pen width of
+// its outside (measured along rows and columns together), so that a 1-pixel pen gives a thin,
+// 8-connected curve and the brush fills exactly what the outline encloses. Pixels outside the
+// figure, such as the corners cut off by a rounded outline, are never touched.
+
+namespace {
+
+// How far in from the left (and, mirrored, from the right) each row of a rounded figure starts.
+// Each corner holds one quadrant of an ellipse cornerWidth by cornerHeight whose bounding box
+// sits in that corner; a pixel belongs to the figure when its centre lies inside the ellipse.
+// The test is done in integers, and only the top-left quadrant is computed: the others are its
+// mirror images, so all four corners agree to the pixel.
+std::vector<int> RoundedInsets(int width, int height, int cornerWidth, int cornerHeight) {
+    std::vector<int> insets(static_cast<size_t>(std::max(height, 0)), 0);
+    int ew = std::min(cornerWidth, width);
+    int eh = std::min(cornerHeight, height);
+    if (ew <= 0 || eh <= 0) {
+        return insets;
     }
-    if (Pen.Style() == psSolid) {
-        FrameRect(rect, Pen.Color());
+    long long ew2 = 1LL * ew * ew;
+    long long eh2 = 1LL * eh * eh;
+    auto inside = [&](int x, int y) {
+        long long dx = 2LL * x + 1 - ew;
+        long long dy = 2LL * y + 1 - eh;
+        return dx * dx * eh2 + dy * dy * ew2 <= ew2 * eh2;
+    };
+    // Rows whose centre lies above the ellipse's centre are the ones the corner bends.
+    for (int row = 0; 2 * row + 1 < eh; ++row) {
+        int inset = 0;
+        while (!inside(inset, row)) {
+            ++inset;
+        }
+        insets[static_cast<size_t>(row)] = inset;
+        insets[static_cast<size_t>(height - 1 - row)] = inset;
+    }
+    return insets;
+}
+
+} // namespace
+
+void TCanvas::PaintFigure(const TRect& rect, const std::vector<int>& insets) {
+    const int height = rect.Height();
+    const int width = rect.Width();
+    const bool pen = Pen.Style() == psSolid;
+    const bool brush = Brush.Style() == bsSolid;
+    // A clear pen leaves the whole figure to the brush. A pen of width 0 still draws, one pixel
+    // wide, as the thinnest pen the figure rule allows for.
+    const int thickness = pen ? std::max(Pen.Width(), 1) : 0;
+    auto spanLeft = [&](int row) { return insets[static_cast<size_t>(row)]; };
+    for (int row = 0; row < height; ++row) {
+        int left = spanLeft(row);
+        int right = width - left;
+        // The inner span: what stays inside after every pixel within `thickness` steps (rows
+        // and columns counted together) of the outside is taken for the outline.
+        int innerLeft = right;
+        int innerRight = right;
+        if (row >= thickness && row < height - thickness) {
+            int l = left + thickness;
+            int r = right - thickness;
+            for (int dy = 1; dy <= thickness; ++dy) {
+                int reach = thickness - dy;
+                l = std::max({l, spanLeft(row - dy) + reach, spanLeft(row + dy) + reach});
+            }
+            r = width - l;
+            if (l < r) {
+                innerLeft = l;
+                innerRight = r;
+            }
+        }
+        int y = rect.Top + row;
+        if (brush && innerLeft < innerRight) {
+            HorizontalLine(rect.Left + innerLeft, rect.Left + innerRight, y, Brush.Color());
+        }
+        if (pen) {
+            HorizontalLine(rect.Left + left, rect.Left + innerLeft, y, Pen.Color());
+            HorizontalLine(rect.Left + innerRight, rect.Left + right, y, Pen.Color());
+        }
     }
 }
 
-void TCanvas::RoundRect(const TRect& rect, int, int) { Rectangle(rect); }
+void TCanvas::Rectangle(const TRect& rect) {
+    if (!rect.IsEmpty()) {
+        PaintFigure(rect, std::vector<int>(static_cast<size_t>(rect.Height()), 0));
+    }
+}
+
+void TCanvas::RoundRect(const TRect& rect, int ellipseWidth, int ellipseHeight) {
+    if (!rect.IsEmpty()) {
+        PaintFigure(rect, RoundedInsets(rect.Width(), rect.Height(), ellipseWidth, ellipseHeight));
+    }
+}
+
+TRect ShapeFigureRect(const TRect& box, int penWidth) {
+    penWidth = std::max(penWidth, 0);
+    int inset = penWidth / 2;
+    int shrink = penWidth == 0 ? 0 : penWidth - 1;
+    int width = std::max(box.Width() - shrink, 0);
+    int height = std::max(box.Height() - shrink, 0);
+    return Bounds(box.Left + inset, box.Top + inset, width, height);
+}
+
+int RoundRectCorner(const TRect& figure) {
+    return std::max(std::min(figure.Width(), figure.Height()), 0) / 4;
+}

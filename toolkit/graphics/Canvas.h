@@ -10,6 +10,7 @@
 #include "toolkit/graphics/PixelBuffer.h"
 
 #include <cstdint>
+#include <vector>
 
 class TCanvas {
 public:
@@ -74,7 +75,21 @@ public:
     void Draw(int x, int y, const TPixelBuffer& image, bool transparent);
 
 private:
+    // Paints a figure given as one horizontal span per row of rect: row y of the figure covers
+    // x from rect.Left + inset[y] to rect.Right - inset[y] - 1.
+    void PaintFigure(const TRect& rect, const std::vector<int>& insets);
+
     TPixelBuffer* FTarget;
     TPoint FOrigin;
     TRect FClip;
 };
+
+// The rectangle a shape's figure occupies in its box with a pen penWidth pixels wide: it starts
+// penWidth div 2 in from the left and top and is width - penWidth + 1 wide and height - penWidth
+// + 1 high, one pixel less each way for a pen of width 0, so that a thick pen's outline, drawn
+// inward, stays inside the box. For the usual 1-pixel pen it is the box itself.
+TRect ShapeFigureRect(const TRect& box, int penWidth);
+
+// The full width and height of the ellipse that a rounded figure's corners follow: a quarter of
+// the smaller side of the figure, any fraction dropped.
+int RoundRectCorner(const TRect& figure);

@@ -1,0 +1,96 @@
+// Finding faces, their metrics and their glyphs, on the fonts the project installs.
+
+#include "toolkit/text/FontFace.h"
+
+#include "tests/support/PixelAssertions.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+TEST(SubstituteFamilyTest, ReplacesTheWindowsFacesAndPassesOthersOn) {
+    EXPECT_EQ(SubstituteFamily("MS Sans Serif"), "Liberation Sans");
+    EXPECT_EQ(SubstituteFamily("Arial Unicode MS"), "Liberation Sans");
+    EXPECT_EQ(SubstituteFamily("DejaVu Sans"), "DejaVu Sans");
+    EXPECT_EQ(SubstituteFamily("ms sans serif x"), "ms sans serif x");
+}
+
+TEST(FontFaceTest, LoadsTheSubstituteForTheWindowsFaces) {
+    EXPECT_EQ(TFontFace::Find("MS Sans Serif", 32).LoadedFamily(), "Liberation Sans");
+    EXPECT_EQ(TFontFace::Find("Arial Unicode MS", 24).LoadedFamily(), "Liberation Sans");
+}
+
+TEST(FontFaceTest, FallsBackToDejaVuWhenFontconfigOffersAnotherFamily) {
+    EXPECT_EQ(TFontFace::Find("No Such Family Anywhere", 12).LoadedFamily(), "DejaVu Sans");
+}
+
+TEST(FontFaceTest, RejectsACharacterHeightBelowOnePixel) {
+    EXPECT_THROW(TFontFace::Find("Liberation Sans", 0), std::runtime_error);
+}
+
+TEST(FontFaceTest, FindsTheSameFaceAgainFromTheCache) {
+    EXPECT_EQ(&TFontFace::Find("MS Sans Serif", 11), &TFontFace::Find("MS Sans Serif", 11));
+    EXPECT_NE(&TFontFace::Find("MS Sans Serif", 11), &TFontFace::Find("MS Sans Serif", 12));
+}
+
+// The window's default font, 11 pixels, must give the 13-pixel line its layout was designed
+// with; DejaVu Sans, the fallback, is a pixel taller.
+TEST(FontFaceTest, LineHeightsAtElevenPixels) {
+    const TFontFace& liberation = TFontFace::Find("Liberation Sans", 11);
+    EXPECT_EQ(liberation.Ascent(), 10);
+    EXPECT_EQ(liberation.Descent(), 3);
+    EXPECT_EQ(liberation.LineHeight(), 13);
+    EXPECT_EQ(TFontFace::Find("DejaVu Sans", 11).LineHeight(), 14);
+}
+
+TEST(FontFaceTest, LineHeightGrowsWithTheCharacterHeight) {
+    const TFontFace& heading = TFontFace::Find("Arial Unicode MS", 24);
+    const TFontFace& number = TFontFace::Find("MS Sans Serif", 32);
+    EXPECT_GE(heading.LineHeight(), 24);
+    EXPECT_GT(number.LineHeight(), heading.LineHeight());
+}
+
+TEST(FontFaceTest, WidthsAddUpAndIgnoreControlCharacters) {
+    const TFontFace& face = TFontFace::Find("Liberation Sans", 24);
+    EXPECT_EQ(face.TextWidth(""), 0);
+    EXPECT_GT(face.TextWidth("0"), 0);
+    EXPECT_EQ(face.TextWidth("000"), 3 * face.TextWidth("0"));
+    EXPECT_EQ(face.TextWidth("1\t2"), face.TextWidth("12"));
+    EXPECT_EQ(face.TextWidth(" "), face.SpaceWidth());
+    EXPECT_GT(face.AverageCharWidth(), 0);
+    EXPECT_LT(face.AverageCharWidth(), 24);
+}
+
+TEST(FontFaceTest, BrokenUtf8MeasuresAsTheReplacementCharacter) {
+    const TFontFace& face = TFontFace::Find("Liberation Sans", 24);
+    int replacement = face.TextWidth("\xEF\xBF\xBD");
+    EXPECT_GT(replacement, 0);
+    EXPECT_EQ(face.TextWidth("\xFF"), replacement);
+    EXPECT_EQ(face.TextWidth("a\xD0"), face.TextWidth("a") + replacement);
+}
+
+TEST(FontFaceTest, DrawsAntialiasedGlyphsInsideTheLine) {
+    TPixelBuffer image(40, 40, 0xFFFFFFFFU);
+    TCanvas canvas(image);
+    const TFontFace& face = TFontFace::Find("MS Sans Serif", 32);
+    face.DrawLine(canvas, 5, 2, "0", clBlack);
+    std::set<std::uint8_t> levels;
+    for (std::uint32_t pixel : image.Data()) {
+        levels.insert(TColor::FromPacked(pixel).G);
+    }
+    EXPECT_TRUE(levels.count(0) == 1 && levels.count(255) == 1);
+    EXPECT_GT(levels.size(), 4U) << "the edges of the glyph should blend into the background";
+    TRect inked = BoundsOfPixelsUnlike(image, clWhite);
+    EXPECT_TRUE(Bounds(5, 2, face.TextWidth("0"), face.LineHeight()).Contains(inked));
+}
+
+TEST(FontFaceTest, CharactersTheFaceLacksStillDrawSomething) {
+    TPixelBuffer image(60, 40, 0xFFFFFFFFU);
+    TCanvas canvas(image);
+    // A private-use code point no installed face covers: the missing-glyph box shows.
+    TFontFace::Find("Liberation Sans", 24).DrawLine(canvas, 2, 2, "\xEE\x80\x80", clBlack);
+    EXPECT_FALSE(BoundsOfPixelsUnlike(image, clWhite).IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+#include "toolkit/text/FontFace.h"
+
+#include "toolkit/text/FontLookup.h"
+#include "toolkit/text/Utf8.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A rendered glyph: its antialiased coverage, where it sits against the pen position on the
+// baseline, and how far it moves the pen.
+struct TGlyph {
+    FT_UInt Index = 0;
+    int Advance = 0;
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Rows = 0;
+    std::vector<std::uint8_t> Coverage;
+};
+
+// 26.6 fixed point to whole pixels, to the nearest.
+int RoundPixels(FT_Pos value) {
+    return static_cast<int>(value >= 0 ? (value + 32) / 64 : -((-value + 32) / 64));
+}
+
+std::vector<std::uint8_t> CopyCoverage(const FT_Bitmap& bitmap) {
+    int width = static_cast<int>(bitmap.width);
+    int rows = static_cast<int>(bitmap.rows);
+    std::vector<std::uint8_t> coverage(static_cast<size_t>(width) * static_cast<size_t>(rows));
+    int stride = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
+    for (int y = 0; y < rows; ++y) {
+        // A negative pitch means the rows are stored bottom up.
+        int sourceRow = bitmap.pitch < 0 ? rows - 1 - y : y;
+        const unsigned char* source = bitmap.buffer + static_cast<ptrdiff_t>(sourceRow) * stride;
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t value = 0;
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+                value = (source[x / 8] & (0x80U >> (x % 8))) != 0 ? 255 : 0;
+            } else {
+                value = source[x];
+            }
+            coverage[static_cast<size_t>(y * width + x)] = value;
+        }
+    }
+    return coverage;
+}
+
+// Control characters (tabs, line breaks) take no room and draw nothing: layout handles them.
+bool IsControl(char32_t c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+} // namespace
+
+struct TFontFace::TImpl {
+    FT_Face Face = nullptr;
+    std::string Family;
+    int Ascent = 0;
+    int Descent = 0;
+    int AverageWidth = 0;
+    // Rendered once per character, so repainting unchanged text renders nothing.
+    std::unordered_map<char32_t, TGlyph> Glyphs;
+
+    TImpl(FT_Library library, const TFontFile& file, int pixelHeight);
+    ~TImpl() { FT_Done_Face(Face); }
+    TImpl(const TImpl&) = delete;
+    TImpl& operator=(const TImpl&) = delete;
+
+    const TGlyph& Glyph(char32_t c);
+    TGlyph Render(FT_UInt index) const;
+    int Kerning(FT_UInt left, FT_UInt right) const;
+
+    // Calls place(glyph, penX) for each drawable character of a line and gives the final pen.
+    template <typename TPlace>
+    int Walk(std::string_view utf8, TPlace place) {
+        int pen = 0;
+        FT_UInt previous = 0;
+        for (size_t pos = 0; pos < utf8.size();) {
+            char32_t c = NextCodePoint(utf8, pos);
+            if (IsControl(c)) {
+                continue;
+            }
+            const TGlyph& glyph = Glyph(c);
+            pen += Kerning(previous, glyph.Index);
+            place(glyph, pen);
+            pen += glyph.Advance;
+            previous = glyph.Index;
+        }
+        return pen;
+    }
+};
+
+TFontFace::TImpl::TImpl(FT_Library library, const TFontFile& file, int pixelHeight)
+    : Family(file.Family) {
+    if (FT_New_Face(library, file.Path.c_str(), file.Index, &Face) != 0) {
+        throw std::runtime_error("FreeType cannot load the font file '" + file.Path +
+                                 "' for the family '" + file.Family + "'");
+    }
+    if (FT_Set_Pixel_Sizes(Face, 0, static_cast<FT_UInt>(pixelHeight)) != 0) {
+        FT_Done_Face(Face);
+        throw std::runtime_error("the font '" + file.Family + "' cannot be set to " +
+                                 std::to_string(pixelHeight) + " pixels");
+    }
+    const FT_Size_Metrics& metrics = Face->size->metrics;
+    Ascent = RoundPixels(metrics.ascender);
+    Descent = RoundPixels(-metrics.descender);
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(Face, FT_SFNT_OS2));
+    if (os2 != nullptr && os2->xAvgCharWidth > 0 && FT_IS_SCALABLE(Face)) {
+        AverageWidth = RoundPixels(FT_MulFix(os2->xAvgCharWidth, metrics.x_scale));
+    } else {
+        AverageWidth = Glyph('x').Advance;
+    }
+}
+
+TGlyph TFontFace::TImpl::Render(FT_UInt index) const {
+    if (FT_Load_Glyph(Face, index, FT_LOAD_DEFAULT) != 0 ||
+        FT_Render_Glyph(Face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+        throw std::runtime_error("the font '" + Family + "' cannot render its glyph " +
+                                 std::to_string(index));
+    }
+    const FT_GlyphSlot slot = Face->glyph;
+    TGlyph glyph;
+    glyph.Index = index;
+    glyph.Advance = RoundPixels(slot->advance.x);
+    glyph.Left = slot->bitmap_left;
+    glyph.Top = slot->bitmap_top;
+    glyph.Width = static_cast<int>(slot->bitmap.width);
+    glyph.Rows = static_cast<int>(slot->bitmap.rows);
+    glyph.Coverage = CopyCoverage(slot->bitmap);
+    return glyph;
+}
+
+const TGlyph& TFontFace::TImpl::Glyph(char32_t c) {
+    auto found = Glyphs.find(c);
+    if (found != Glyphs.end()) {
+        return found->second;
+    }
+    // Index 0 is the face's missing-glyph box, drawn for characters the face lacks.
+    FT_UInt index = FT_Get_Char_Index(Face, c);
+    return Glyphs.emplace(c, Render(index)).first->second;
+}
+
+int TFontFace::TImpl::Kerning(FT_UInt left, FT_UInt right) const {
+    if (left == 0 || right == 0 || !FT_HAS_KERNING(Face)) {
+        return 0;
+    }
+    FT_Vector delta{};
+    if (FT_Get_Kerning(Face, left, right, FT_KERNING_DEFAULT, &delta) != 0) {
+        return 0;
+    }
+    return RoundPixels(delta.x);
+}
+
+namespace {
+
+// The FreeType library and every face loaded with it. The faces are released before the library
+// that owns them, which separate statics would not guarantee.
+struct TFaceCache {
+    FT_Library Library = nullptr;
+    std::map<std::pair<std::string, int>, std::unique_ptr<TFontFace>> Faces;
+
+    TFaceCache() {
+        if (FT_Init_FreeType(&Library) != 0) {
+            throw std::runtime_error("FreeType could not be initialised, so no text can be drawn");
+        }
+    }
+    ~TFaceCache() {
+        Faces.clear();
+        FT_Done_FreeType(Library);
+    }
+    TFaceCache(const TFaceCache&) = delete;
+    TFaceCache& operator=(const TFaceCache&) = delete;
+};
+
+TFaceCache& FaceCache() {
+    static TFaceCache cache;
+    return cache;
+}
+
+} // namespace
+
+const TFontFace& TFontFace::Find(const std::string& family, int pixelHeight) {
+    if (pixelHeight <= 0) {
+        throw std::runtime_error("the font '" + family + "' was asked for at " +
+                                 std::to_string(pixelHeight) +
+                                 " pixels; a character height must be at least 1");
+    }
+    TFaceCache& cache = FaceCache();
+    auto key = std::make_pair(family, pixelHeight);
+    auto found = cache.Faces.find(key);
+    if (found != cache.Faces.end()) {
+        return *found->second;
+    }
+    TFontFile file = FindFontFile(family, pixelHeight);
+    std::unique_ptr<TFontFace> face(
+        new TFontFace(std::make_unique<TImpl>(cache.Library, file, pixelHeight)));
+    return *cache.Faces.emplace(key, std::move(face)).first->second;
+}
+
+TFontFace::TFontFace(std::unique_ptr<TImpl> impl) : Impl(std::move(impl)) {}
+
+TFontFace::~TFontFace() = default;
+
+const std::string& TFontFace::LoadedFamily() const {
+    return Impl->Family;
+}
+
+int TFontFace::Ascent() const {
+    return Impl->Ascent;
+}
+
+int TFontFace::Descent() const {
+    return Impl->Descent;
+}
+
+int TFontFace::TextWidth(std::string_view utf8) const {
+    return Impl->Walk(utf8, [](const TGlyph&, int) {});
+}
+
+int TFontFace::SpaceWidth() const {
+    return Impl->Glyph(' ').Advance;
+}
+
+int TFontFace::AverageCharWidth() const {
+    return Impl->AverageWidth;
+}
+
+void TFontFace::DrawLine(TCanvas& canvas, int x, int y, std::string_view utf8, TColor color) const {
+    const int baseline = y + Impl->Ascent;
+    const TRect clip = canvas.ClipRect().Offset(-canvas.Origin().X, -canvas.Origin().Y);
+    Impl->Walk(utf8, [&](const TGlyph& glyph, int pen) {
+        TRect placed = Bounds(x + pen + glyph.Left, baseline - glyph.Top, glyph.Width, glyph.Rows);
+        TRect visible = placed.Intersect(clip);
+        for (int row = visible.Top; row < visible.Bottom; ++row) {
+            const std::uint8_t* coverage =
+                glyph.Coverage.data() + static_cast<size_t>((row - placed.Top) * glyph.Width);
+            for (int col = visible.Left; col < visible.Right; ++col) {
+                canvas.BlendPixel(col, row, color, coverage[col - placed.Left]);
+            }
+        }
+    });
+}
+
+std::string SubstituteFamily(const std::string& family) {
+    // The window's faces are those of another desktop; Liberation Sans matches their metrics
+    // closely and carries Cyrillic.
+    static const std::map<std::string, std::string> substitutes = {
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Arial Unicode MS", "Liberation Sans"},
+    };
+    auto found = substitutes.find(family);
+    return found == substitutes.end() ? family : found->second;
+}

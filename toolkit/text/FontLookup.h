@@ -1,0 +1,23 @@
+#pragma once
+
+// Finding the font file for a family with fontconfig. Kept apart from the glyph code so that the
+// substitution and fallback rules read in one place.
+
+#include <string>
+
+struct TFontFile {
+    std::string Path;
+    int Index = 0;
+    // The family of the file, as fontconfig names it.
+    std::string Family;
+};
+
+// The family tried when neither the requested family nor its substitute is installed: the one
+// face every supported system has.
+inline const std::string FallbackFamily = "DejaVu Sans";
+
+// The file for a family at a character height, after substitution. fontconfig always answers
+// with some face, so the answer is only taken when that face really is of the family asked for;
+// otherwise the fallback family is tried. Throws std::runtime_error naming the family when
+// neither is installed.
+TFontFile FindFontFile(const std::string& family, int pixelHeight);
