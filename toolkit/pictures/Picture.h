@@ -37,5 +37,7 @@ public:
     std::function<void()> OnChange;
 
 private:
+    void SetGraphic(std::unique_ptr<TGraphic> graphic);
+
     std::unique_ptr<TGraphic> FGraphic;
 };
