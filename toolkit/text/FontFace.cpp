@@ -177,6 +177,7 @@ struct TFaceCache {
     ~TFaceCache() {
         Faces.clear();
         FT_Done_FreeType(Library);
+        ReleaseFontLookup();
     }
     TFaceCache(const TFaceCache&) = delete;
     TFaceCache& operator=(const TFaceCache&) = delete;

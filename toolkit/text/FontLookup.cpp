@@ -69,3 +69,7 @@ TFontFile FindFontFile(const std::string& family, int pixelHeight) {
                              wanted + "' and then '" + FallbackFamily +
                              "'); install fonts-liberation2 or fonts-dejavu-core");
 }
+
+void ReleaseFontLookup() {
+    FcFini();
+}

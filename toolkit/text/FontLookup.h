@@ -21,3 +21,7 @@ inline const std::string FallbackFamily = "DejaVu Sans";
 // otherwise the fallback family is tried. Throws std::runtime_error naming the family when
 // neither is installed.
 TFontFile FindFontFile(const std::string& family, int pixelHeight);
+
+// Frees fontconfig's configuration and caches once no face is needed any more, so that leak
+// checkers see a clean exit. Called by the face cache as the program ends.
+void ReleaseFontLookup();
