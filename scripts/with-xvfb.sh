@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# with-xvfb.sh [--wm] [--no-shm] -- COMMAND [ARGS...]
+# Runs COMMAND on a private virtual X display (1024x768, 24 bits) with DISPLAY set to it, and
+# with --wm under an openbox window manager too. --no-shm leaves out the MIT-SHM extension, as
+# on a remote server, so that images travel inside the requests. Ends everything it started and exits with
+# COMMAND's exit code; 2 when the display could not be set up. The machine's own DISPLAY
+# plays no part.
+set -u
+
+usage() { echo "usage: with-xvfb.sh [--wm] [--no-shm] -- COMMAND [ARGS...]" >&2; exit 2; }
+wm=0
+xvfb_args=(-screen 0 1024x768x24 -dpi 96 -nolisten tcp)
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --wm) wm=1; shift ;;
+    --no-shm) xvfb_args+=(-extension MIT-SHM); shift ;;
+    --) shift; break ;;
+    *) usage ;;
+  esac
+done
+[ $# -gt 0 ] || usage
+needed=(Xvfb xdpyinfo)
+[ "$wm" = 1 ] && needed+=(openbox xprop)
+for tool in "${needed[@]}"; do
+  command -v "$tool" >/dev/null ||
+    { echo "with-xvfb: $tool is not installed; run scripts/install-deps.sh" >&2; exit 2; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/with-xvfb.XXXXXX")
+xvfb_pid='' wm_pid=''
+cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+display=''
+if Xvfb -help 2>&1 | grep -q -- -displayfd; then
+  # Xvfb chooses a free display number itself and writes it to the descriptor.
+  Xvfb -displayfd 3 "${xvfb_args[@]}" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 200); do
+    display=$(tr -d '[:space:]' <"$work/display")
+    [ -n "$display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+else
+  for n in $(seq 90 190); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      display=$n
+      break
+    fi
+  done
+  [ -n "$display" ] && { Xvfb ":$display" "${xvfb_args[@]}" >"$work/xvfb.log" 2>&1 & xvfb_pid=$!; }
+fi
+if [ -z "$display" ]; then
+  echo "with-xvfb: Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 2
+fi
+export DISPLAY=":$display"
+unset XAUTHORITY
+ready=0
+for _ in $(seq 200); do
+  xdpyinfo >/dev/null 2>&1 && { ready=1; break; }
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.05
+done
+[ "$ready" = 1 ] || { echo "with-xvfb: display $DISPLAY did not come up:" >&2; cat "$work/xvfb.log" >&2; exit 2; }
+
+if [ "$wm" = 1 ]; then
+  # A private home keeps the user's own openbox configuration out of the tests.
+  mkdir -p "$work/home"
+  HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" openbox >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  ready=0
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { ready=1; break; }
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ "$ready" = 1 ] || { echo "with-xvfb: openbox did not start:" >&2; cat "$work/openbox.log" >&2; exit 2; }
+fi
+
+"$@"
+exit $?

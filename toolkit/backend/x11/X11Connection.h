@@ -1,0 +1,72 @@
+#pragma once
+
+// The connection to the X server and what every window of it shares: the screen, the visual
+// the windows are made with, the atoms, and the limits of image requests.
+
+#include "toolkit/backend/x11/X11PixelFormat.h"
+
+#include <cstddef>
+#include <string>
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+class TX11Connection {
+public:
+    // Connects to $DISPLAY; raises EDisplayError when that fails.
+    TX11Connection();
+    ~TX11Connection();
+    TX11Connection(const TX11Connection&) = delete;
+    TX11Connection& operator=(const TX11Connection&) = delete;
+
+    xcb_connection_t* Get() const { return FConnection; }
+    xcb_screen_t* Screen() const { return FScreen; }
+    xcb_ewmh_connection_t& Ewmh() { return FEwmh; }
+    xcb_atom_t WmDeleteWindow() const { return FWmDeleteWindow; }
+    xcb_atom_t MotifWmHints() const { return FMotifWmHints; }
+
+    // The TrueColor visual all windows use, with its depth and colormap.
+    xcb_visualid_t Visual() const { return FVisual; }
+    std::uint8_t Depth() const { return FDepth; }
+    xcb_colormap_t Colormap() const { return FColormap; }
+    const TX11PixelFormat& PixelFormat() const { return FPixelFormat; }
+
+    // The largest request the server takes, in bytes.
+    std::size_t MaxRequestBytes() const { return FMaxRequestBytes; }
+    // Whether images may go through shared memory: the server has MIT-SHM and runs on this
+    // machine (a segment id means nothing to a server elsewhere).
+    bool ShmUsable() const { return FShmUsable; }
+    void DisableShm() { FShmUsable = false; }
+
+    // The display as $DISPLAY names it, for messages.
+    const std::string& Name() const { return FName; }
+
+    // Raises EDisplayError when the connection has broken.
+    void Check() const;
+    // Sends what is buffered, then checks the connection.
+    void Flush();
+    // Waits until the server has handled every request sent so far.
+    void Sync();
+    // The same without raising: on a broken connection it returns at once. For destructors.
+    void RoundTrip() noexcept;
+    [[noreturn]] void RaiseRequestError(const xcb_generic_error_t& error) const;
+
+private:
+    void ChooseVisual();
+    void InternAtoms();
+    void ProbeShm();
+
+    std::string FName;
+    xcb_connection_t* FConnection = nullptr;
+    xcb_screen_t* FScreen = nullptr;
+    xcb_ewmh_connection_t FEwmh{};
+    bool FEwmhReady = false;
+    xcb_atom_t FWmDeleteWindow = XCB_ATOM_NONE;
+    xcb_atom_t FMotifWmHints = XCB_ATOM_NONE;
+    xcb_visualid_t FVisual = 0;
+    std::uint8_t FDepth = 0;
+    xcb_colormap_t FColormap = 0;
+    bool FOwnColormap = false;
+    TX11PixelFormat FPixelFormat{0xFF0000U, 0xFF00U, 0xFFU, 24, false};
+    std::size_t FMaxRequestBytes = 0;
+    bool FShmUsable = false;
+};

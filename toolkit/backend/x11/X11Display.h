@@ -1,0 +1,14 @@
+#pragma once
+
+// The X11 implementation of the toolkit's display, talking to the server through XCB.
+//
+// Error policy: as for every display (toolkit/backend/Display.h): a display that cannot be
+// opened, or a connection that breaks or answers a request with an error, raises EDisplayError.
+// Windows created by the display must be destroyed before the display itself.
+
+#include "toolkit/backend/Display.h"
+
+#include <memory>
+
+// Connects to the X server that $DISPLAY names.
+std::unique_ptr<TDisplay> OpenX11Display();

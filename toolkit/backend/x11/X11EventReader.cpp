@@ -1,0 +1,266 @@
+#include "toolkit/backend/x11/X11EventReader.h"
+
+#include "toolkit/backend/x11/X11Connection.h"
+#include "toolkit/backend/x11/X11Translate.h"
+#include "toolkit/backend/x11/X11Window.h"
+
+#include <xcb/xcb_keysyms.h>
+
+namespace {
+
+constexpr std::uint8_t SentEventFlag = 0x80;
+constexpr xcb_keysym_t KsNumLock = 0xFF7F;
+
+// Keysyms of the keypad; with Num Lock on, a keypad key means its second keysym (KP_4, not
+// KP_Left).
+bool IsKeypad(xcb_keysym_t keysym) {
+    return keysym >= 0xFF80 && keysym <= 0xFFBD;
+}
+
+std::uint8_t TypeOf(const xcb_generic_event_t& raw) {
+    return std::uint8_t(raw.response_type & ~SentEventFlag);
+}
+
+} // namespace
+
+TX11EventReader::TX11EventReader(TX11Connection& connection,
+                                 const std::unordered_map<xcb_window_t, TX11Window*>& windows)
+    : FConnection(connection), FWindows(windows),
+      FKeySymbols(xcb_key_symbols_alloc(connection.Get())) {
+    if (FKeySymbols == nullptr) {
+        throw EDisplayError("cannot read the keyboard mapping of the X display '" +
+                            connection.Name() + "'");
+    }
+    ReadNumLockMask();
+}
+
+TX11EventReader::~TX11EventReader() {
+    xcb_key_symbols_free(FKeySymbols);
+}
+
+void TX11EventReader::ReadNumLockMask() {
+    FNumLockMask = 0;
+    xcb_connection_t* c = FConnection.Get();
+    TX11Reply<xcb_keycode_t> numLockCodes(xcb_key_symbols_get_keycode(FKeySymbols, KsNumLock));
+    TX11Reply<xcb_get_modifier_mapping_reply_t> mapping(
+        xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
+    if (!numLockCodes || !mapping) {
+        return;
+    }
+    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mapping.get());
+    const int perModifier = mapping->keycodes_per_modifier;
+    for (int modifier = 0; modifier < 8; ++modifier) {
+        for (int i = 0; i < perModifier; ++i) {
+            const xcb_keycode_t code = codes[modifier * perModifier + i];
+            for (const xcb_keycode_t* n = numLockCodes.get(); code != 0 && *n != 0; ++n) {
+                if (*n == code) {
+                    FNumLockMask |= std::uint16_t(1U << modifier);
+                }
+            }
+        }
+    }
+}
+
+TX11Reply<xcb_generic_event_t> TX11EventReader::Take(bool wait) {
+    if (FPending) {
+        return std::move(FPending);
+    }
+    // Whatever the toolkit asked for must reach the server before we sleep.
+    FConnection.Flush();
+    TX11Reply<xcb_generic_event_t> raw(wait ? xcb_wait_for_event(FConnection.Get())
+                                            : xcb_poll_for_event(FConnection.Get()));
+    if (!raw) {
+        FConnection.Check();
+        if (wait) {
+            throw EDisplayError("the X display '" + FConnection.Name() +
+                                "' stopped delivering events");
+        }
+    }
+    return raw;
+}
+
+const xcb_generic_event_t* TX11EventReader::Peek() {
+    if (!FPending) {
+        FPending.reset(xcb_poll_for_event(FConnection.Get()));
+    }
+    return FPending.get();
+}
+
+bool TX11EventReader::Next(TInputEvent& event, bool wait) {
+    for (;;) {
+        TX11Reply<xcb_generic_event_t> raw = Take(wait);
+        if (!raw) {
+            return false;
+        }
+        event = TInputEvent{};
+        if (Translate(*raw, event)) {
+            return true;
+        }
+    }
+}
+
+TX11Window* TX11EventReader::WindowOf(xcb_window_t id) const {
+    const auto it = FWindows.find(id);
+    return it != FWindows.end() ? it->second : nullptr;
+}
+
+bool TX11EventReader::Translate(const xcb_generic_event_t& raw, TInputEvent& event) {
+    switch (TypeOf(raw)) {
+    case 0:
+        FConnection.RaiseRequestError(reinterpret_cast<const xcb_generic_error_t&>(raw));
+    case XCB_EXPOSE: {
+        const auto& e = reinterpret_cast<const xcb_expose_event_t&>(raw);
+        event.Window = WindowOf(e.window);
+        if (event.Window == nullptr) {
+            return false;
+        }
+        event.Kind = TInputEvent::Expose;
+        event.Area = Bounds(e.x, e.y, e.width, e.height);
+        static_cast<TX11Window*>(event.Window)->Repaint(event.Area);
+        return true;
+    }
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+        return TranslateButton(reinterpret_cast<const xcb_button_press_event_t&>(raw),
+                               TypeOf(raw) == XCB_BUTTON_PRESS, event);
+    case XCB_MOTION_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_motion_notify_event_t*>(&raw);
+        TX11Reply<xcb_generic_event_t> later;
+        for (const xcb_generic_event_t* next = Peek();
+             next != nullptr && TypeOf(*next) == XCB_MOTION_NOTIFY &&
+             reinterpret_cast<const xcb_motion_notify_event_t*>(next)->event == e->event;
+             next = Peek()) {
+            later = std::move(FPending);
+            e = reinterpret_cast<const xcb_motion_notify_event_t*>(later.get());
+        }
+        event.Window = WindowOf(e->event);
+        event.Kind = TInputEvent::MouseMove;
+        event.X = e->event_x;
+        event.Y = e->event_y;
+        event.Shift = ShiftStateFromX(e->state);
+        event.Time = e->time;
+        return event.Window != nullptr;
+    }
+    case XCB_LEAVE_NOTIFY: {
+        const auto& e = reinterpret_cast<const xcb_leave_notify_event_t&>(raw);
+        event.Window = WindowOf(e.event);
+        event.Kind = TInputEvent::MouseLeave;
+        event.X = e.event_x;
+        event.Y = e.event_y;
+        event.Shift = ShiftStateFromX(e.state);
+        event.Time = e.time;
+        // Inferior: the pointer went into a child window, still inside ours.
+        return event.Window != nullptr && e.detail != XCB_NOTIFY_DETAIL_INFERIOR;
+    }
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+        return TranslateKey(reinterpret_cast<const xcb_key_press_event_t&>(raw),
+                            TypeOf(raw) == XCB_KEY_PRESS, event);
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT:
+        return TranslateFocus(reinterpret_cast<const xcb_focus_in_event_t&>(raw),
+                              TypeOf(raw) == XCB_FOCUS_IN, event);
+    case XCB_CLIENT_MESSAGE:
+        return TranslateClientMessage(reinterpret_cast<const xcb_client_message_event_t&>(raw),
+                                      event);
+    case XCB_MAPPING_NOTIFY: {
+        auto& e = const_cast<xcb_mapping_notify_event_t&>(
+            reinterpret_cast<const xcb_mapping_notify_event_t&>(raw));
+        xcb_refresh_keyboard_mapping(FKeySymbols, &e);
+        ReadNumLockMask();
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TX11EventReader::TranslateButton(const xcb_button_press_event_t& raw, bool press,
+                                      TInputEvent& event) {
+    const TX11Button button = ButtonFromX(raw.detail);
+    event.Window = WindowOf(raw.event);
+    event.X = raw.event_x;
+    event.Y = raw.event_y;
+    event.Shift = ShiftStateFromX(raw.state);
+    event.Time = raw.time;
+    event.Button = button.Button;
+    switch (button.Role) {
+    case TX11Button::Press:
+        event.Kind = press ? TInputEvent::MouseDown : TInputEvent::MouseUp;
+        return event.Window != nullptr;
+    case TX11Button::WheelStep:
+        event.Kind = TInputEvent::Wheel;
+        return press && event.Window != nullptr;
+    case TX11Button::Ignored:
+        return false;
+    }
+    return false;
+}
+
+bool TX11EventReader::TranslateKey(const xcb_key_press_event_t& raw, bool press,
+                                   TInputEvent& event) {
+    if (!press) {
+        const xcb_generic_event_t* next = Peek();
+        const auto* repeat = reinterpret_cast<const xcb_key_press_event_t*>(next);
+        if (next != nullptr && TypeOf(*next) == XCB_KEY_PRESS && repeat->detail == raw.detail &&
+            repeat->time == raw.time) {
+            return false;
+        }
+    }
+    xcb_keysym_t keysym = xcb_key_symbols_get_keysym(FKeySymbols, raw.detail, 0);
+    if (FNumLockMask != 0 && (raw.state & FNumLockMask) != 0) {
+        const xcb_keysym_t numeric = xcb_key_symbols_get_keysym(FKeySymbols, raw.detail, 1);
+        if (IsKeypad(numeric)) {
+            keysym = numeric;
+        }
+    }
+    event.Window = WindowOf(raw.event);
+    event.Kind = press ? TInputEvent::KeyDown : TInputEvent::KeyUp;
+    event.Key = KeyCodeFromKeysym(keysym);
+    event.Shift = ShiftStateFromX(raw.state);
+    event.Time = raw.time;
+    event.X = raw.event_x;
+    event.Y = raw.event_y;
+    return event.Window != nullptr;
+}
+
+bool TX11EventReader::TranslateFocus(const xcb_focus_in_event_t& raw, bool in, TInputEvent& event) {
+    // Focus that follows the pointer, or that a grab (a window manager's key binding) moves
+    // for a moment, does not change which window the keys go to.
+    if (raw.mode == XCB_NOTIFY_MODE_GRAB || raw.mode == XCB_NOTIFY_MODE_UNGRAB ||
+        raw.detail == XCB_NOTIFY_DETAIL_POINTER || raw.detail == XCB_NOTIFY_DETAIL_POINTER_ROOT ||
+        raw.detail == XCB_NOTIFY_DETAIL_NONE) {
+        return false;
+    }
+    auto* window = WindowOf(raw.event);
+    if (window == nullptr || !window->SetFocused(in)) {
+        return false;
+    }
+    event.Window = window;
+    event.Kind = in ? TInputEvent::FocusIn : TInputEvent::FocusOut;
+    return true;
+}
+
+bool TX11EventReader::TranslateClientMessage(const xcb_client_message_event_t& raw,
+                                             TInputEvent& event) {
+    xcb_ewmh_connection_t& ewmh = FConnection.Ewmh();
+    if (raw.type != ewmh.WM_PROTOCOLS || raw.format != 32) {
+        return false;
+    }
+    const xcb_atom_t protocol = raw.data.data32[0];
+    if (protocol == ewmh._NET_WM_PING) {
+        // The window manager asks whether we still respond; the answer goes back to the root.
+        xcb_client_message_event_t pong = raw;
+        const xcb_window_t root = FConnection.Screen()->root;
+        pong.response_type = XCB_CLIENT_MESSAGE;
+        pong.window = root;
+        xcb_send_event(FConnection.Get(), 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&pong));
+        return false;
+    }
+    event.Window = WindowOf(raw.window);
+    event.Kind = TInputEvent::CloseRequest;
+    event.Time = protocol == FConnection.WmDeleteWindow() ? raw.data.data32[1] : 0;
+    return protocol == FConnection.WmDeleteWindow() && event.Window != nullptr;
+}

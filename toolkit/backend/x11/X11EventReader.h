@@ -1,0 +1,46 @@
+#pragma once
+
+// Takes events from the X server and turns them into the toolkit's input events. Events the
+// toolkit need not see (window manager pings, exposures, keyboard mapping changes) are
+// answered here; runs of pointer motion shrink to their last position, and the release that
+// the server puts between two auto-repeated presses of a key is dropped.
+
+#include "toolkit/backend/Display.h"
+#include "toolkit/backend/x11/X11Reply.h"
+
+#include <unordered_map>
+#include <xcb/xcb.h>
+
+struct _XCBKeySymbols;
+class TX11Connection;
+class TX11Window;
+
+class TX11EventReader {
+public:
+    TX11EventReader(TX11Connection& connection,
+                    const std::unordered_map<xcb_window_t, TX11Window*>& windows);
+    ~TX11EventReader();
+    TX11EventReader(const TX11EventReader&) = delete;
+    TX11EventReader& operator=(const TX11EventReader&) = delete;
+
+    // The next input event; with wait false, false when none has arrived yet.
+    bool Next(TInputEvent& event, bool wait);
+
+private:
+    TX11Reply<xcb_generic_event_t> Take(bool wait);
+    // The event after the current one, if it has already arrived; it stays queued.
+    const xcb_generic_event_t* Peek();
+    bool Translate(const xcb_generic_event_t& raw, TInputEvent& event);
+    bool TranslateButton(const xcb_button_press_event_t& raw, bool press, TInputEvent& event);
+    bool TranslateKey(const xcb_key_press_event_t& raw, bool press, TInputEvent& event);
+    bool TranslateFocus(const xcb_focus_in_event_t& raw, bool in, TInputEvent& event);
+    bool TranslateClientMessage(const xcb_client_message_event_t& raw, TInputEvent& event);
+    TX11Window* WindowOf(xcb_window_t id) const;
+    void ReadNumLockMask();
+
+    TX11Connection& FConnection;
+    const std::unordered_map<xcb_window_t, TX11Window*>& FWindows;
+    _XCBKeySymbols* FKeySymbols;
+    std::uint16_t FNumLockMask = 0;
+    TX11Reply<xcb_generic_event_t> FPending;
+};

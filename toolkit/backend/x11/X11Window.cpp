@@ -1,0 +1,188 @@
+#include "toolkit/backend/x11/X11Window.h"
+
+#include "toolkit/backend/x11/X11Connection.h"
+#include "toolkit/backend/x11/X11Cursors.h"
+#include "toolkit/backend/x11/X11WindowProperties.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+#include <xcb/xcb_icccm.h>
+
+namespace {
+
+constexpr std::uint32_t EventMask =
+    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+    XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS |
+    XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
+// The X protocol takes sizes of 1 to 32767 pixels.
+void CheckClientSize(const TWindowSpec& spec) {
+    if (spec.ClientWidth < 1 || spec.ClientHeight < 1 || spec.ClientWidth > 32767 ||
+        spec.ClientHeight > 32767) {
+        throw EDisplayError("cannot create the window \"" + spec.Caption +
+                            "\" with a client area of " + std::to_string(spec.ClientWidth) +
+                            " by " + std::to_string(spec.ClientHeight) +
+                            " pixels; each side must be 1 to 32767");
+    }
+}
+
+xcb_window_t OwnerId(const TWindowSpec& spec) {
+    if (spec.Owner == nullptr) {
+        return XCB_WINDOW_NONE;
+    }
+    const auto* owner = dynamic_cast<const TX11Window*>(spec.Owner);
+    if (owner == nullptr) {
+        throw EDisplayError("the owner of the window \"" + spec.Caption +
+                            "\" is not a window of the same X display");
+    }
+    return owner->Id();
+}
+
+} // namespace
+
+TPoint TX11Window::PlaceOf(const TX11Connection& connection, const TWindowSpec& spec) {
+    if (!spec.CenterOnScreen) {
+        return {spec.Left, spec.Top};
+    }
+    // The frame's size is known only once the window manager has framed the window; centring
+    // the client area is off by half the frame at most.
+    const xcb_screen_t* screen = connection.Screen();
+    return {(int(screen->width_in_pixels) - spec.ClientWidth) / 2,
+            (int(screen->height_in_pixels) - spec.ClientHeight) / 2};
+}
+
+TX11Window::TX11Window(TX11WindowContext context, const TWindowSpec& spec)
+    : FContext(context), FId(XCB_WINDOW_NONE), FClientSize{spec.ClientWidth, spec.ClientHeight},
+      FStayOnTop(spec.StayOnTop), FModal(spec.Frame == TFrameKind::Dialog) {
+    CheckClientSize(spec);
+    const xcb_window_t owner = OwnerId(spec);
+    TX11Connection& connection = FContext.Connection;
+    xcb_connection_t* c = connection.Get();
+    FFramePosition = PlaceOf(connection, spec);
+    FId = xcb_generate_id(c);
+    // No background: until the first Present the server leaves the area alone instead of
+    // flashing a colour the toolkit did not choose.
+    // The arrow from the start: a window without a cursor shows the root's, a cross on a bare
+    // server.
+    const std::array<std::uint32_t, 5> values = {XCB_BACK_PIXMAP_NONE, 0, EventMask,
+                                                 connection.Colormap(),
+                                                 FContext.Cursors.Cursor(TPointerShape::Arrow)};
+    xcb_create_window(c, connection.Depth(), FId, connection.Screen()->root,
+                      std::int16_t(FFramePosition.X), std::int16_t(FFramePosition.Y),
+                      std::uint16_t(spec.ClientWidth), std::uint16_t(spec.ClientHeight), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, connection.Visual(),
+                      XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK |
+                          XCB_CW_COLORMAP | XCB_CW_CURSOR,
+                      values.data());
+    try {
+        WriteWindowProperties(connection, FId, spec, FFramePosition, owner);
+        FWriter = std::make_unique<TX11ImageWriter>(connection, FId);
+    } catch (...) {
+        xcb_destroy_window(c, FId);
+        throw;
+    }
+    FContext.Windows[FId] = this;
+}
+
+TX11Window::~TX11Window() {
+    FContext.Windows.erase(FId);
+    FWriter.reset();
+    xcb_destroy_window(FContext.Connection.Get(), FId);
+    xcb_flush(FContext.Connection.Get());
+}
+
+void TX11Window::Show() {
+    if (FMapped) {
+        return;
+    }
+    WriteInitialState(FContext.Connection, FId, FStayOnTop, FModal);
+    xcb_map_window(FContext.Connection.Get(), FId);
+    FMapped = true;
+    FContext.Connection.Flush();
+}
+
+void TX11Window::Hide() {
+    if (!FMapped) {
+        return;
+    }
+    xcb_connection_t* c = FContext.Connection.Get();
+    xcb_unmap_window(c, FId);
+    // A window manager learns of a withdrawal from a synthetic UnmapNotify on the root.
+    xcb_unmap_notify_event_t notify{};
+    notify.response_type = XCB_UNMAP_NOTIFY;
+    notify.event = FContext.Connection.Screen()->root;
+    notify.window = FId;
+    std::array<char, 32> raw{};
+    std::memcpy(raw.data(), &notify, sizeof notify);
+    xcb_send_event(c, 0, FContext.Connection.Screen()->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   raw.data());
+    FMapped = false;
+    FFocused = false;
+    FContext.Connection.Flush();
+}
+
+void TX11Window::Present(const TPixelBuffer& image, std::span<const TRect> rects) {
+    const TRect bounds =
+        image.BoundsRect().Intersect({0, 0, FClientSize.Width, FClientSize.Height});
+    std::vector<TRect> clipped;
+    clipped.reserve(rects.size());
+    for (const TRect& rect : rects) {
+        const TRect part = rect.Intersect(bounds);
+        if (!part.IsEmpty()) {
+            clipped.push_back(part);
+        }
+    }
+    // The copy takes only the presented parts, so it always equals what the window shows.
+    if (FShown.Width() != image.Width() || FShown.Height() != image.Height()) {
+        FShown.Resize(image.Width(), image.Height());
+    }
+    for (const TRect& part : clipped) {
+        for (int y = part.Top; y < part.Bottom; ++y) {
+            std::copy_n(image.Row(y) + part.Left, part.Width(), FShown.Row(y) + part.Left);
+        }
+    }
+    FWriter->Put(FShown, clipped);
+    FContext.Connection.Flush();
+}
+
+void TX11Window::Repaint(const TRect& area) {
+    const TRect part = area.Intersect(FShown.BoundsRect());
+    if (part.IsEmpty()) {
+        return;
+    }
+    FWriter->Put(FShown, std::span<const TRect>(&part, 1));
+}
+
+void TX11Window::SetPointer(TPointerShape shape) {
+    if (shape == FPointer) {
+        return;
+    }
+    const std::uint32_t cursor = FContext.Cursors.Cursor(shape);
+    xcb_change_window_attributes(FContext.Connection.Get(), FId, XCB_CW_CURSOR, &cursor);
+    FPointer = shape;
+    FContext.Connection.Flush();
+}
+
+void TX11Window::MoveFrameTo(int left, int top) {
+    FFramePosition = {left, top};
+    if (!FMapped) {
+        WriteNormalHints(FContext.Connection, FId, FFramePosition, FClientSize);
+    }
+    // With north-west gravity in the size hints, a window manager takes the position of a
+    // configure request as that of the outer frame's corner.
+    const std::array<std::uint32_t, 2> position = {std::uint32_t(left), std::uint32_t(top)};
+    xcb_configure_window(FContext.Connection.Get(), FId, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                         position.data());
+    FContext.Connection.Flush();
+}
+
+bool TX11Window::SetFocused(bool focused) {
+    if (focused == FFocused) {
+        return false;
+    }
+    FFocused = focused;
+    return true;
+}

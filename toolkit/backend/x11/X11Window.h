@@ -1,0 +1,58 @@
+#pragma once
+
+// One top-level window on the X server. It keeps a copy of what was last presented, so that
+// it repaints exposed parts itself without asking the toolkit.
+
+#include "toolkit/backend/Display.h"
+#include "toolkit/backend/x11/X11ImageWriter.h"
+
+#include <memory>
+#include <unordered_map>
+#include <xcb/xcb.h>
+
+class TX11Connection;
+class TX11Cursors;
+class TX11Window;
+
+// What the windows of one display share with it.
+struct TX11WindowContext {
+    TX11Connection& Connection;
+    TX11Cursors& Cursors;
+    // Every live window by its id, so that events find their window.
+    std::unordered_map<xcb_window_t, TX11Window*>& Windows;
+};
+
+class TX11Window : public TNativeWindow {
+public:
+    TX11Window(TX11WindowContext context, const TWindowSpec& spec);
+    ~TX11Window() override;
+    TX11Window(const TX11Window&) = delete;
+    TX11Window& operator=(const TX11Window&) = delete;
+
+    void Show() override;
+    void Hide() override;
+    void Present(const TPixelBuffer& image, std::span<const TRect> rects) override;
+    void SetPointer(TPointerShape shape) override;
+    void MoveFrameTo(int left, int top) override;
+
+    xcb_window_t Id() const { return FId; }
+    // Shows the exposed area again from the copy of the last presented image.
+    void Repaint(const TRect& area);
+    // Records keyboard focus; false when it did not change (no event to report).
+    bool SetFocused(bool focused);
+
+private:
+    static TPoint PlaceOf(const TX11Connection& connection, const TWindowSpec& spec);
+
+    TX11WindowContext FContext;
+    xcb_window_t FId;
+    TSize FClientSize;
+    TPoint FFramePosition;
+    bool FStayOnTop;
+    bool FModal;
+    bool FMapped = false;
+    bool FFocused = false;
+    TPointerShape FPointer = TPointerShape::Arrow;
+    TPixelBuffer FShown;
+    std::unique_ptr<TX11ImageWriter> FWriter;
+};
