@@ -62,6 +62,14 @@ if [ "$mode" = wm ]; then
   IFS=', ' read -r ext_left _ ext_top _ <<<"$extents"
   [ -n "$ext_top" ] && [ "$ext_top" -gt 0 ] || fail "the window manager gave no title bar: _NET_FRAME_EXTENTS '$extents'"
   frame_x=$((client_x - ext_left)) frame_y=$((client_y - ext_top))
+  # The window manager's reading of the hints: closeable and movable, never sizeable.
+  actions=$(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS)
+  for action in CLOSE MOVE; do
+    grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" || fail "the window manager does not allow $action: $actions"
+  done
+  for action in RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
+    grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" && fail "the window manager allows $action: $actions"
+  done
 else
   frame_x=$client_x frame_y=$client_y
 fi
