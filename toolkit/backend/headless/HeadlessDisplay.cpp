@@ -34,6 +34,7 @@ void THeadlessWindow::MoveFrameTo(int left, int top) {
 std::unique_ptr<TNativeWindow> THeadlessDisplay::CreateNativeWindow(const TWindowSpec& spec) {
     auto window = std::make_unique<THeadlessWindow>(*this, spec);
     FWindows.push_back(window.get());
+    FCreated.push_back(spec);
     return window;
 }
 
@@ -43,6 +44,9 @@ bool THeadlessDisplay::PollEvent(TInputEvent& event) {
     }
     event = FQueue.front();
     FQueue.pop_front();
+    if (event.Window == nullptr) {
+        event.Window = LastWindow();
+    }
     return true;
 }
 
@@ -52,9 +56,6 @@ void THeadlessDisplay::Forget(THeadlessWindow* window) {
 }
 
 void THeadlessDisplay::Post(TInputEvent event) {
-    if (event.Window == nullptr) {
-        event.Window = LastWindow();
-    }
     FTime += TimeStep;
     event.Time = FTime;
     FQueue.push_back(event);

@@ -61,8 +61,12 @@ public:
     const std::vector<THeadlessWindow*>& Windows() const { return FWindows; }
     THeadlessWindow* LastWindow() const { return FWindows.empty() ? nullptr : FWindows.back(); }
 
-    // Queues input for a window (the newest one when none is given). Times advance by
-    // TimeStep milliseconds per queued event unless set with SetTime.
+    // The specification of every window made so far, in order, including closed ones.
+    const std::vector<TWindowSpec>& CreatedWindows() const { return FCreated; }
+
+    // Queues input for a window (the newest one at the time the event is taken when none is
+    // given, so that input queued ahead reaches a message box that opens meanwhile). Times advance
+    // by TimeStep milliseconds per queued event unless set with SetTime.
     void Post(TInputEvent event);
     void MouseDown(int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
     void MouseUp(int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
@@ -82,6 +86,7 @@ private:
     void Forget(THeadlessWindow* window);
     std::deque<TInputEvent> FQueue;
     std::vector<THeadlessWindow*> FWindows;
+    std::vector<TWindowSpec> FCreated;
     std::uint32_t FTime = 0;
     bool FClassicLook = false;
 };

@@ -1,0 +1,346 @@
+// The main window, created from its real definition on a headless display, driven by injected
+// input and read back from the presented pixels and the pointer.
+
+#include "exercise/ExerciseTask.h"
+#include "tests/support/ImageFiles.h"
+#include "tests/support/PixelAssertions.h"
+#include "toolkit/backend/headless/HeadlessDisplay.h"
+#include "toolkit/forms/Application.h"
+#include "toolkit/pictures/GIFImage.h"
+#include "ui/Unit1.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+TRect CellBox(int k) {
+    return Bounds(20 + 70 * ((k - 1) % 5), 96 + 56 * ((k - 1) / 5), 60, 37);
+}
+
+// A point inside the cell's outline, below the digits, where the fill shows.
+TPoint FillPoint(int k) {
+    TRect box = CellBox(k);
+    return {box.Left + 30, box.Top + 33};
+}
+
+TPoint Centre(int k) {
+    TRect box = CellBox(k);
+    return {box.Left + 30, box.Top + 18};
+}
+
+class Form1Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterGIFImage();
+        auto display = std::make_unique<THeadlessDisplay>();
+        Display = display.get();
+        App.SetDisplay(std::move(display));
+        App.CreateForm(Form1);
+        Form1->Show();
+        App.ProcessMessages();
+        Window = Display->LastWindow();
+    }
+    void TearDown() override {
+        App.DestroyComponents();
+        Form1 = nullptr;
+    }
+
+    const TPixelBuffer& Screen() const { return Window->Screen(); }
+    TColor At(TPoint p) const { return Screen().ColorAt(p.X, p.Y); }
+    TLabel* CellLabel(int k) const {
+        return dynamic_cast<TLabel*>(Form1->FindComponent("Label" + std::to_string(k)));
+    }
+    TShape* CellShape(int k) const {
+        return dynamic_cast<TShape*>(Form1->FindComponent("Shape" + std::to_string(k)));
+    }
+    void Press(TPoint p, TMouseButton button = mbLeft, TShiftState shift = {}) {
+        Display->Click(p.X, p.Y, button, shift);
+        App.ProcessMessages();
+    }
+    void Key(TKeyCode key, TShiftState shift = {}) {
+        Display->Key(key, shift);
+        App.ProcessMessages();
+    }
+    void MoveTo(TPoint p) {
+        Display->MouseMove(p.X, p.Y);
+        App.ProcessMessages();
+    }
+    bool Marked(int k) const { return CellShape(k)->Brush.Style() == bsSolid; }
+    // The screen agrees with a repaint from scratch.
+    void ExpectConsistentScreen() {
+        EXPECT_TRUE(ImageMatches(Screen(), Form1->PaintFromScratch(), "form1-incremental"));
+    }
+
+    TApplication App;
+    THeadlessDisplay* Display = nullptr;
+    THeadlessWindow* Window = nullptr;
+};
+
+TColor ExpectedFill(const std::string& number) {
+    return JudgeNumber(number) == vdCorrect ? clCorrectFill : clWrongFill;
+}
+
+} // namespace
+
+TEST_F(Form1Test, FirstViewShowsTheFirstTaskTheColouredLegendAndTheMovedWindow) {
+    SavePNG(Screen(), "form1-first-view.png");
+    std::set<std::string> numbers;
+    for (int k = 1; k <= CellCount; ++k) {
+        const std::string& caption = CellLabel(k)->Caption();
+        EXPECT_NE(caption, "0");
+        EXPECT_EQ(caption, TaskNumber(k));
+        numbers.insert(caption);
+        EXPECT_FALSE(Marked(k));
+        EXPECT_EQ(At(FillPoint(k)), clWhite);
+        // The outline along the box's top edge, the corner pixel outside it untouched.
+        EXPECT_EQ(At({CellBox(k).Left + 30, CellBox(k).Top}), clGray);
+        EXPECT_EQ(At({CellBox(k).Left, CellBox(k).Top}), clWhite);
+    }
+    EXPECT_EQ(numbers.size(), 15U);
+    EXPECT_TRUE(RegionIsColor(Screen(), Bounds(401, 257, 18, 8), clCorrectFill, {}, "swatch16"));
+    EXPECT_TRUE(RegionIsColor(Screen(), Bounds(401, 281, 18, 8), clWrongFill, {}, "swatch17"));
+    EXPECT_EQ(At({400, 256}), clBlack);
+    EXPECT_EQ(Window->FramePosition(), (TPoint{120, 40}));
+    EXPECT_TRUE(Form1->DoubleBuffered());
+    EXPECT_EQ(Window->Spec().Caption, "Признак делимости на 2");
+    EXPECT_EQ(Window->Spec().Frame, TFrameKind::ToolWindow);
+    EXPECT_TRUE(Window->Spec().StayOnTop);
+    EXPECT_EQ(Window->Spec().ClientWidth, 534);
+    EXPECT_EQ(Window->Spec().ClientHeight, 409);
+    ExpectConsistentScreen();
+}
+
+TEST_F(Form1Test, StackingOrderAfterTheFirstTask) {
+    std::vector<std::string> expected = {"L_tema", "Image1"};
+    for (int k = 1; k <= 15; ++k) {
+        expected.push_back("Label" + std::to_string(k));
+    }
+    for (const char* name : {"Label16", "Label17", "Shape16", "Shape17"}) {
+        expected.emplace_back(name);
+    }
+    for (int k = 1; k <= 15; ++k) {
+        expected.push_back("Shape" + std::to_string(k));
+    }
+    std::vector<std::string> actual;
+    for (const TControl* control : Form1->LightweightControls()) {
+        actual.push_back(control->Name());
+    }
+    EXPECT_EQ(actual, expected);
+}
+
+TEST_F(Form1Test, APressWithAnyButtonOrModifierMarksTheCellByParity) {
+    struct Case {
+        TMouseButton Button;
+        TShiftState Shift;
+        const char* Number;
+    };
+    const Case cases[] = {
+        {mbLeft, {}, "2"},       {mbLeft, {}, "899"},
+        {mbRight, {}, "900"},    {mbRight, {}, "1"},
+        {mbMiddle, {}, "14"},    {mbMiddle, {}, "7"},
+        {mbLeft, ssShift, "36"}, {mbLeft, ssCtrl, "37"},
+        {mbRight, ssAlt, "100"}, {mbLeft, ssShift | ssCtrl, "451"},
+    };
+    int k = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Number);
+        CellLabel(k)->SetCaption(c.Number);
+        Press(Centre(k), c.Button, c.Shift);
+        EXPECT_TRUE(Marked(k));
+        EXPECT_EQ(At(FillPoint(k)), ExpectedFill(c.Number));
+        // The digits stay drawn over the fill: dark pixels inside the box.
+        TPixelBuffer cell(60, 37);
+        TRect box = CellBox(k);
+        for (int y = 0; y < 37; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                cell.Set(x, y, Screen().At(box.Left + x, box.Top + y));
+            }
+        }
+        TRect digits = BoundsOfPixelsUnlike(cell, ExpectedFill(c.Number));
+        EXPECT_FALSE(digits.IsEmpty());
+        ++k;
+    }
+    ExpectConsistentScreen();
+}
+
+TEST_F(Form1Test, AMarkedCellIgnoresFurtherPressesAndIsNotJudgedAgain) {
+    CellLabel(3)->SetCaption("2");
+    Press(Centre(3));
+    ASSERT_EQ(At(FillPoint(3)), clCorrectFill);
+    // Were the cell judged again, an odd number would turn it pink, and a text that is no number
+    // would raise an error box.
+    for (const char* text : {"3", "abc"}) {
+        CellLabel(3)->SetCaption(text);
+        Press(Centre(3), mbLeft);
+        Press(Centre(3), mbRight);
+        Display->Click(Centre(3).X, Centre(3).Y);
+        Display->SetTime(Display->TimeStep * 1000); // the next press follows at once: a double
+        Display->MouseDown(Centre(3).X, Centre(3).Y);
+        App.ProcessMessages();
+        EXPECT_EQ(At(FillPoint(3)), clCorrectFill) << text;
+    }
+    EXPECT_EQ(Display->CreatedWindows().size(), 1U);
+}
+
+TEST_F(Form1Test, ADoublePressOnAnOpenCellMarksItOnce) {
+    CellLabel(4)->SetCaption("abc");
+    // The first press marks; the second of the pair already reaches the label. A second judging
+    // would fail on the text and open an error box.
+    CellLabel(4)->SetCaption("8");
+    TPoint p = Centre(4);
+    Display->MouseDown(p.X, p.Y);
+    Display->MouseUp(p.X, p.Y);
+    App.ProcessMessages();
+    CellLabel(4)->SetCaption("abc");
+    Display->SetTime(Display->TimeStep * 2000);
+    Display->MouseDown(p.X, p.Y);
+    Display->SetTime(Display->TimeStep * 2000 + 50);
+    Display->MouseUp(p.X, p.Y);
+    App.ProcessMessages();
+    EXPECT_EQ(At(FillPoint(4)), clCorrectFill);
+    EXPECT_EQ(Display->CreatedWindows().size(), 1U);
+}
+
+TEST_F(Form1Test, TheCornerOfACellBelongsToItAndTheGapsToNoCell) {
+    const TPoint gaps[] = {{80, 100}, {89, 130}, {50, 133}, {50, 151}, {359 + 1, 100}};
+    for (TPoint gap : gaps) {
+        Press(gap);
+    }
+    for (int k = 1; k <= CellCount; ++k) {
+        EXPECT_FALSE(Marked(k)) << k;
+    }
+    Press({20, 96}); // cell 1's corner pixel, outside the rounded outline
+    EXPECT_TRUE(Marked(1));
+    Press({79, 132 + 56}); // cell 6's bottom-right corner pixel
+    EXPECT_TRUE(Marked(6));
+    // The corner pixels stay unpainted even when filled.
+    EXPECT_EQ(At({20, 96}), clWhite);
+}
+
+TEST_F(Form1Test, ThePointerIsAHandOverOpenCellsAndTheArrowOverMarkedOnes) {
+    MoveTo(Centre(2));
+    EXPECT_EQ(Window->Pointer(), TPointerShape::Hand);
+    MoveTo({85, 100});
+    EXPECT_EQ(Window->Pointer(), TPointerShape::Arrow);
+    Press(Centre(2));
+    EXPECT_EQ(Window->Pointer(), TPointerShape::Arrow);
+    MoveTo(Centre(2));
+    EXPECT_EQ(Window->Pointer(), TPointerShape::Arrow);
+    Press({122 + 60, 340 + 15}); // "повторить"
+    MoveTo(Centre(2));
+    EXPECT_EQ(Window->Pointer(), TPointerShape::Hand);
+    MoveTo({30, 20}); // the heading: its default pointer is the arrow
+    EXPECT_EQ(Window->Pointer(), TPointerShape::Arrow);
+}
+
+TEST_F(Form1Test, RepeatOpensEveryCellWithNewNumbersAndKeepsTheLegend) {
+    for (int k : {1, 5, 9, 15}) {
+        Press(Centre(k));
+    }
+    std::array<std::string, CellCount> before;
+    for (int k = 1; k <= CellCount; ++k) {
+        before[static_cast<std::size_t>(k - 1)] = CellLabel(k)->Caption();
+    }
+    Press({122 + 60, 340 + 15});
+    int changed = 0;
+    for (int k = 1; k <= CellCount; ++k) {
+        EXPECT_FALSE(Marked(k)) << k;
+        EXPECT_EQ(At(FillPoint(k)), clWhite) << k;
+        EXPECT_EQ(Form1->ControlAtPos(Centre(k)), CellShape(k)) << k;
+        EXPECT_EQ(CellLabel(k)->Caption(), TaskNumber(k));
+        changed += CellLabel(k)->Caption() != before[static_cast<std::size_t>(k - 1)] ? 1 : 0;
+    }
+    EXPECT_GT(changed, 0);
+    EXPECT_TRUE(RegionIsColor(Screen(), Bounds(401, 257, 18, 8), clCorrectFill, {}, "swatch16"));
+    EXPECT_TRUE(RegionIsColor(Screen(), Bounds(401, 281, 18, 8), clWrongFill, {}, "swatch17"));
+    ExpectConsistentScreen();
+}
+
+TEST_F(Form1Test, RepeatWithNoCellMarkedRepaintsOnlyTheNumbers) {
+    Window->ClearPresentations();
+    Press({122 + 60, 340 + 15});
+    TRect grid{20, 96, 360, 245};
+    TRect button = Bounds(122, 340, 138, 30);
+    for (const auto& presentation : Window->Presentations()) {
+        for (const TRect& rect : presentation.Rects) {
+            EXPECT_TRUE(grid.Contains(rect) || button.Contains(rect))
+                << rect.Left << "," << rect.Top << " " << rect.Width() << "x" << rect.Height();
+        }
+    }
+}
+
+TEST_F(Form1Test, EnterAndSpaceSetANewTaskAndShiftEnterDoesNot) {
+    struct Case {
+        TKeyCode Key;
+        TShiftState Shift;
+        bool NewTask;
+    };
+    const Case cases[] = {{vkReturn, {}, true},       {vkSpace, {}, true},
+                          {vkReturn, ssShift, false}, {vkReturn, ssCtrl, false},
+                          {vkEscape, {}, false},      {vkTab, {}, false}};
+    Display->Focus(true);
+    App.ProcessMessages();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Key));
+        Press(Centre(7));
+        ASSERT_TRUE(Marked(7));
+        Key(c.Key, c.Shift);
+        EXPECT_EQ(Marked(7), !c.NewTask);
+        EXPECT_EQ(Form1->ActiveControl(), Form1->B1);
+        Key(vkReturn); // open it again for the next case
+    }
+    EXPECT_TRUE(Form1->Showing());
+}
+
+TEST_F(Form1Test, MarkingAllFifteenBringsNothingElse) {
+    std::array<std::string, CellCount> numbers;
+    for (int k = 1; k <= CellCount; ++k) {
+        numbers[static_cast<std::size_t>(k - 1)] = CellLabel(k)->Caption();
+        Press(Centre(k));
+    }
+    for (int k = 1; k <= CellCount; ++k) {
+        EXPECT_TRUE(Marked(k));
+        EXPECT_EQ(At(FillPoint(k)), ExpectedFill(numbers[static_cast<std::size_t>(k - 1)]));
+        EXPECT_EQ(CellLabel(k)->Caption(), numbers[static_cast<std::size_t>(k - 1)]);
+    }
+    EXPECT_EQ(Display->CreatedWindows().size(), 1U);
+    EXPECT_TRUE(Form1->Showing());
+    EXPECT_FALSE(App.Terminated());
+    SavePNG(Screen(), "form1-all-marked.png");
+    ExpectConsistentScreen();
+}
+
+TEST_F(Form1Test, MarkingACellRepaintsOnlyItsBox) {
+    Window->ClearPresentations();
+    Press(Centre(8));
+    long long pixels = 0;
+    for (const auto& presentation : Window->Presentations()) {
+        for (const TRect& rect : presentation.Rects) {
+            EXPECT_TRUE(CellBox(8).Contains(rect));
+        }
+        pixels += presentation.Pixels;
+    }
+    EXPECT_EQ(pixels, 60 * 37);
+}
+
+TEST_F(Form1Test, ExitEndsTheProgramOnlyWhenReleasedOverTheButton) {
+    const TPoint exitButton{390 + 60, 340 + 15};
+    Display->MouseDown(exitButton.X, exitButton.Y);
+    Display->MouseMove(exitButton.X - 200, exitButton.Y);
+    Display->MouseUp(exitButton.X - 200, exitButton.Y);
+    App.ProcessMessages();
+    EXPECT_FALSE(App.Terminated());
+    EXPECT_TRUE(Form1->Showing());
+
+    Press(exitButton);
+    EXPECT_TRUE(App.Terminated());
+    EXPECT_FALSE(Form1->Showing());
+}
+
+TEST_F(Form1Test, TheCloseBoxEndsTheProgram) {
+    Display->Close();
+    App.ProcessMessages();
+    EXPECT_TRUE(App.Terminated());
+}

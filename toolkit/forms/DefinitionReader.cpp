@@ -1,0 +1,205 @@
+#include "toolkit/forms/DefinitionReader.h"
+
+#include "toolkit/forms/Form.h"
+#include "toolkit/forms/FormBindings.h"
+
+#include <algorithm>
+#include <pugixml.hpp>
+#include <vector>
+
+namespace {
+
+class TReader {
+public:
+    TReader(TForm& form, std::string_view className, std::string_view text,
+            const TFormBindings& bindings)
+        : Form(form), ClassName(className), Text(text), Bindings(bindings) {}
+
+    void Read();
+
+private:
+    [[noreturn]] void Fail(const pugi::xml_node& node, const std::string& entry,
+                           const std::string& why) const;
+    int LineOf(const pugi::xml_node& node) const;
+    void ReadEntry(const pugi::xml_node& node, TComponent& component, const TComponentClass& cls);
+    void ReadChildren(const pugi::xml_node& node, TComponent& container,
+                      const TComponentClass& containerClass);
+    void ReadDataProperty(const pugi::xml_node& node, TComponent& component,
+                          const TDataPropertySetter& setter);
+    void BindFields();
+
+    TForm& Form;
+    std::string ClassName;
+    std::string_view Text;
+    const TFormBindings& Bindings;
+    std::vector<TComponent*> Created;
+};
+
+std::string EntryName(const pugi::xml_node& node) {
+    std::string name = node.attribute("Name").value();
+    return "'" + (name.empty() ? std::string("(no name)") : name) + "' (" + node.name() + ")";
+}
+
+// The line (from 1) of a byte offset into the text.
+int LineAt(std::string_view text, std::ptrdiff_t offset) {
+    auto end = static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0));
+    end = std::min(end, text.size());
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+}
+
+std::vector<std::byte> DecodeHex(std::string_view hex) {
+    std::vector<std::byte> bytes;
+    int high = -1;
+    for (char c : hex) {
+        int digit = -1;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else if (c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            continue;
+        } else {
+            throw EDefinitionError(std::string("picture data holds '") + c +
+                                   "', which is not a hexadecimal digit");
+        }
+        if (high < 0) {
+            high = digit;
+        } else {
+            bytes.push_back(static_cast<std::byte>(high * 16 + digit));
+            high = -1;
+        }
+    }
+    if (high >= 0) {
+        throw EDefinitionError("picture data has an odd number of hexadecimal digits");
+    }
+    return bytes;
+}
+
+} // namespace
+
+int TReader::LineOf(const pugi::xml_node& node) const {
+    return LineAt(Text, node.offset_debug());
+}
+
+void TReader::Fail(const pugi::xml_node& node, const std::string& entry,
+                   const std::string& why) const {
+    throw EDefinitionError("The window definition of " + ClassName + " cannot be read: line " +
+                           std::to_string(LineOf(node)) + ", entry " + entry + ": " + why);
+}
+
+void TReader::Read() {
+    pugi::xml_document document;
+    pugi::xml_parse_result parsed = document.load_buffer(Text.data(), Text.size());
+    if (!parsed) {
+        throw EDefinitionError("The window definition of " + ClassName + " cannot be read: line " +
+                               std::to_string(LineAt(Text, parsed.offset)) +
+                               ": malformed XML: " + parsed.description());
+    }
+    pugi::xml_node root = document.document_element();
+    if (ClassName != root.name()) {
+        Fail(root, EntryName(root), "the root entry must be " + ClassName);
+    }
+    Form.BeginLoading();
+    ReadEntry(root, Form, FormClass());
+    BindFields();
+    for (TComponent* component : Created) {
+        component->Loaded();
+    }
+    Form.Loaded();
+}
+
+void TReader::ReadEntry(const pugi::xml_node& node, TComponent& component,
+                        const TComponentClass& cls) {
+    TPropertyTarget target{component, Form, Bindings};
+    for (const pugi::xml_attribute& attribute : node.attributes()) {
+        std::string name = attribute.name();
+        if (name == "Name") {
+            component.SetName(attribute.value());
+            continue;
+        }
+        auto property = cls.Properties.find(name);
+        if (property == cls.Properties.end()) {
+            Fail(node, EntryName(node), "unknown property '" + name + "'");
+        }
+        try {
+            property->second(target, attribute.value());
+        } catch (const std::exception& error) {
+            Fail(node, EntryName(node), name + ": " + error.what());
+        }
+    }
+    ReadChildren(node, component, cls);
+}
+
+void TReader::ReadChildren(const pugi::xml_node& node, TComponent& container,
+                           const TComponentClass& containerClass) {
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() != pugi::node_element) {
+            continue;
+        }
+        auto data = containerClass.DataProperties.find(child.name());
+        if (data != containerClass.DataProperties.end()) {
+            ReadDataProperty(child, container, data->second);
+            continue;
+        }
+        const TComponentClass* cls = FindComponentClass(child.name());
+        if (cls == nullptr) {
+            Fail(child, EntryName(child), "unknown class '" + std::string(child.name()) + "'");
+        }
+        std::string name = child.attribute("Name").value();
+        if (name.empty()) {
+            Fail(child, EntryName(child), "the entry has no Name");
+        }
+        if (Form.FindComponent(name) != nullptr) {
+            Fail(child, EntryName(child), "the name is used twice");
+        }
+        TComponent* component = cls->Create(&Form);
+        Created.push_back(component);
+        component->BeginLoading();
+        if (auto* control = dynamic_cast<TControl*>(component)) {
+            auto* parent = dynamic_cast<TWinControl*>(&container);
+            if (parent == nullptr) {
+                Fail(child, EntryName(child),
+                     "its enclosing entry " + EntryName(node) + " cannot hold controls");
+            }
+            control->SetParent(parent);
+        }
+        ReadEntry(child, *component, *cls);
+    }
+}
+
+void TReader::ReadDataProperty(const pugi::xml_node& node, TComponent& component,
+                               const TDataPropertySetter& setter) {
+    std::string entry = "'" + component.Name() + "'." + node.name();
+    pugi::xml_attribute className = node.attribute("Class");
+    if (className.empty()) {
+        Fail(node, entry, "no Class is given");
+    }
+    try {
+        std::vector<std::byte> bytes = DecodeHex(node.attribute("Data").value());
+        setter(component, className.value(), bytes);
+    } catch (const std::exception& error) {
+        Fail(node, entry, error.what());
+    }
+}
+
+void TReader::BindFields() {
+    for (const auto& [name, setField] : Bindings.Fields) {
+        TComponent* component = Form.FindComponent(name);
+        if (component == nullptr) {
+            throw EDefinitionError("The window definition of " + ClassName + " has no component '" +
+                                   name + "' for the field of that name");
+        }
+        if (!setField(Form, component)) {
+            throw EDefinitionError("The window definition of " + ClassName + ": component '" +
+                                   name + "' is not of the class its field expects");
+        }
+    }
+}
+
+void ReadFormDefinition(TForm& form, std::string_view className, std::string_view text,
+                        const TFormBindings& bindings) {
+    TReader(form, className, text, bindings).Read();
+}

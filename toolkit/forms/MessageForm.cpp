@@ -1,0 +1,81 @@
+#include "toolkit/forms/MessageForm.h"
+
+#include "toolkit/widgets/Button.h"
+#include "toolkit/widgets/Label.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int Margin = 16;
+constexpr int IconSize = 32;
+constexpr int TextWidth = 360;
+constexpr int ButtonWidth = 88;
+constexpr int ButtonHeight = 26;
+
+// The error sign: a red disc with a white cross, drawn with coverage at its rim.
+class TErrorIcon final : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+
+    void Paint(TCanvas& canvas) override {
+        const double radius = Width() / 2.0;
+        for (int y = 0; y < Height(); ++y) {
+            for (int x = 0; x < Width(); ++x) {
+                double dx = x + 0.5 - radius;
+                double dy = y + 0.5 - radius;
+                double edge = radius - std::sqrt(dx * dx + dy * dy);
+                if (edge <= -0.5) {
+                    continue;
+                }
+                auto coverage = static_cast<std::uint8_t>(std::clamp(edge + 0.5, 0.0, 1.0) * 255);
+                canvas.BlendPixel(x, y, RGB(200, 30, 30), coverage);
+                // The cross: both diagonals, 3 pixels wide, inside the inner half of the disc.
+                double diagonal = std::min(std::abs(dx - dy), std::abs(dx + dy)) / std::sqrt(2.0);
+                if (diagonal < 1.6 && std::abs(dx) < radius * 0.42 &&
+                    std::abs(dy) < radius * 0.42) {
+                    canvas.SetPixel(x, y, clWhite);
+                }
+            }
+        }
+    }
+};
+
+} // namespace
+
+TMessageForm::TMessageForm(TComponent* owner, const std::string& caption, const std::string& text)
+    : TForm(owner) {
+    SetCaption(caption);
+    SetBorderStyle(bsDialog);
+    SetPosition(poScreenCenter);
+    SetColor(clWhite);
+
+    auto* icon = new TErrorIcon(this);
+    icon->SetBounds(Margin, Margin, IconSize, IconSize);
+    icon->SetParent(this);
+
+    FText = new TLabel(this);
+    FText->Font.SetName("MS Sans Serif");
+    FText->Font.SetHeight(13);
+    FText->SetTransparent(true);
+    FText->SetWordWrap(true);
+    FText->SetBounds(Margin * 2 + IconSize, Margin + 8, TextWidth, 16);
+    FText->SetAutoSize(true);
+    FText->SetCaption(text);
+    FText->SetParent(this);
+
+    int width = std::max(FText->Left() + FText->Width() + Margin, ButtonWidth + 2 * Margin);
+    int buttonTop = std::max(icon->Top() + icon->Height(), FText->Top() + FText->Height()) + Margin;
+
+    FOkButton = new TButton(this);
+    FOkButton->SetCaption("OK");
+    FOkButton->Font.SetName("MS Sans Serif");
+    FOkButton->Font.SetHeight(13);
+    FOkButton->SetBounds(width - Margin - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
+    FOkButton->OnClick = [this](TObject*) { Close(); };
+    FOkButton->SetParent(this);
+
+    SetClientWidth(width);
+    SetClientHeight(buttonTop + ButtonHeight + Margin);
+}
