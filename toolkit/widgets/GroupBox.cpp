@@ -1,0 +1,43 @@
+#include "toolkit/widgets/GroupBox.h"
+
+#include "toolkit/widgets/ButtonFace.h"
+#include "toolkit/widgets/ControlText.h"
+#include "toolkit/widgets/Look.h"
+
+namespace {
+// Where the caption starts, and the room kept clear of the frame on each side of it.
+constexpr int CaptionLeft = 8;
+constexpr int CaptionGap = 2;
+// The visual style's group frame: one light line.
+constexpr TColor ThemedFrame = RGB(220, 220, 220);
+
+// Two lines one pixel apart, dark outside and light inside, read as a groove in the surface.
+void DrawEtchedFrame(TCanvas& canvas, const TRect& frame) {
+    canvas.FrameRect({frame.Left + 1, frame.Top + 1, frame.Right, frame.Bottom}, clBtnHighlight);
+    canvas.FrameRect({frame.Left, frame.Top, frame.Right - 1, frame.Bottom - 1}, clBtnShadow);
+}
+} // namespace
+
+TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) {
+    SetBounds(0, 0, 185, 105);
+}
+
+void TGroupBox::PaintBackground(TCanvas& canvas, const TRect& dirty) {
+    canvas.FillRect(dirty, Color());
+    const TTextFormat format;
+    TSize text = MeasureText(Font, Caption(), format, 0);
+    TRect frame = ClientRect();
+    frame.Top = text.Height / 2;
+    if (CurrentLook() == TLook::Themed) {
+        DrawRoundedFrame(canvas, frame, ThemedFrame);
+    } else {
+        DrawEtchedFrame(canvas, frame);
+    }
+    if (Caption().empty()) {
+        return;
+    }
+    TRect captionBox = Bounds(CaptionLeft, 0, text.Width, text.Height);
+    // The frame breaks under the caption, a little wider than the text.
+    canvas.FillRect(captionBox.Inflate(CaptionGap, 0), Color());
+    DrawControlText(canvas, *this, captionBox, Caption(), format);
+}
