@@ -32,7 +32,7 @@ struct TClickCase {
     int Clicks;
 };
 
-class ButtonClickTest : public ::testing::TestWithParam<std::tuple<TKind, TClickCase>> {
+class ButtonFixture : public ::testing::Test {
 protected:
     TWidgetHost Host{200, 100, clWhite};
     TInputRouter Router{Host};
@@ -63,6 +63,9 @@ protected:
         }
     }
 };
+
+class ButtonClickTest : public ButtonFixture,
+                        public ::testing::WithParamInterface<std::tuple<TKind, TClickCase>> {};
 
 TEST_P(ButtonClickTest, ClickFiresOnReleaseOverThePressedButton) {
     const auto& [kind, c] = GetParam();
@@ -96,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // Pressed look and hover, with the repaints they cause, for both kinds of button.
-class ButtonLookStateTest : public ButtonClickTest {};
+class ButtonLookStateTest : public ButtonFixture, public ::testing::WithParamInterface<TKind> {};
 
 // One repaint or more, each of exactly the button's box.
 bool OnlyTheBox(const std::vector<TRect>& rects) {
@@ -112,7 +115,7 @@ TButtonState StateOf(TControl* button) {
 }
 
 TEST_P(ButtonLookStateTest, HoverAndPressRepaintOnlyTheButtonAndOnlyOnChange) {
-    TControl* button = AddButton(std::get<0>(GetParam()));
+    TControl* button = AddButton(GetParam());
     const std::vector<TRect> once{Box};
     Host.ClearInvalidated();
 
@@ -143,11 +146,9 @@ TEST_P(ButtonLookStateTest, HoverAndPressRepaintOnlyTheButtonAndOnlyOnChange) {
     EXPECT_FALSE(StateOf(button).Hot);
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, ButtonLookStateTest,
-                         ::testing::Combine(::testing::Values(TKind::Push, TKind::Speed),
-                                            ::testing::Values(TClickCase{})),
+INSTANTIATE_TEST_SUITE_P(Both, ButtonLookStateTest, ::testing::Values(TKind::Push, TKind::Speed),
                          [](const auto& info) {
-                             return std::get<0>(info.param) == TKind::Push ? "Push" : "Speed";
+                             return info.param == TKind::Push ? "Push" : "Speed";
                          });
 
 struct TKeyStep {

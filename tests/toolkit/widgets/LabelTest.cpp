@@ -56,6 +56,21 @@ TEST_F(LabelTest, CaptionChangeRepaintsExactlyTheBoxAndOnlyWhenTheTextDiffers) {
     EXPECT_TRUE(Host.Invalidated().empty());
 }
 
+TEST_F(LabelTest, RepaintingTheChangedLabelGivesTheSamePixelsAsAFullRepaint) {
+    TLabel* left = AddNumberLabel(Bounds(20, 10, 60, 37));
+    TLabel* right = AddNumberLabel(Bounds(90, 10, 60, 37));
+    left->SetCaption("12");
+    right->SetCaption("345678");
+    TPixelBuffer image = Host.Render();
+    Host.ClearInvalidated();
+
+    left->SetCaption("900");
+    right->SetCaption("7");
+    Host.RepaintInvalidated(image);
+
+    EXPECT_TRUE(ImageMatches(image, Host.Render(), "label-incremental"));
+}
+
 TEST_F(LabelTest, CentredTextWiderThanTheBoxIsCutOnBothSides) {
     TLabel* label = AddNumberLabel(Bounds(70, 10, 60, 37));
     label->SetCaption("8888888888");

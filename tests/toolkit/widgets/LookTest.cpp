@@ -107,6 +107,19 @@ TEST_F(LookTest, HoverAndPressChangeTheButtonPixelsInEitherLook) {
     }
 }
 
+TEST_F(LookTest, RepaintingAfterHoverAndPressGivesTheSamePixelsAsAFullRepaint) {
+    for (TLook look : {TLook::Themed, TLook::Classic}) {
+        SetLook(look);
+        TPixelBuffer image = Host.Render();
+        Host.ClearInvalidated();
+        Router.MouseMove(Centre(*Speed), {});
+        Router.MouseDown(Centre(*Push), mbLeft, {}, 0);
+        Host.RepaintInvalidated(image);
+        EXPECT_TRUE(ImageMatches(image, Host.Render(), "buttons-incremental"));
+        Router.MouseUp(Centre(*Push), mbLeft, {});
+    }
+}
+
 TEST_F(LookTest, ThemedHotPushButtonHasTheBlueBorderAndLightFace) {
     SetLook(TLook::Themed);
     Router.MouseMove(Centre(*Push), {});
