@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# ExitTest.sh DRILL SEND_DELETE exit_button|close_box|press_and_leave
+# Ends the drill on the display in DISPLAY one way and checks that it exits with 0: by a click
+# on "выход", or by the close box's WM_DELETE_WINDOW (sent with SEND_DELETE). press_and_leave
+# presses "выход" and lets go elsewhere, which must not end the drill; the close box then does.
+. "$(dirname "$0")/lib.sh"
+drill=$1 send_delete=$2 way=$3
+
+# expect_exit HOW: the drill ends with exit code 0 after HOW.
+expect_exit() {
+  await_exit || give_up "the drill is still running after $1"
+  [ "$drill_status" = 0 ] || fail "the drill ended with exit code $drill_status after $1, not 0"
+}
+
+press_close_box() {
+  "$send_delete" "$window" || give_up "could not send WM_DELETE_WINDOW to window $window"
+  expect_exit "the close box's WM_DELETE_WINDOW"
+}
+
+start_drill "$drill"
+await_main_window
+case "$way" in
+  exit_button)
+    at 450 355
+    xdotool click 1
+    expect_exit 'a click on "выход"'
+    ;;
+  close_box)
+    press_close_box
+    ;;
+  press_and_leave)
+    at 450 355
+    xdotool mousedown 1
+    at 450 250
+    xdotool mouseup 1
+    settle
+    # Time for a quit message to be taken, had the release closed the window.
+    sleep 1
+    drill_running || give_up "the drill ended although the button went up off \"выход\""
+    find_window . >/dev/null || fail "the drill's window is gone although it still runs"
+    press_close_box
+    ;;
+  *)
+    give_up "unknown way of ending: $way"
+    ;;
+esac
+finish

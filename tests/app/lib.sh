@@ -1,0 +1,269 @@
+# Shared steps of the drill's end-to-end tests, sourced by each test script. The scripts drive
+# the real executable on the display in DISPLAY (scripts/with-xvfb.sh gives each its own), with
+# xdotool for input, xprop and xwininfo for the window, xwd and ImageMagick for the pixels.
+# Every check that fails is counted and told; `finish` ends the script with 1 if any did.
+set -u
+
+failures=0
+drill_pid='' drill_log='' drill_status=''
+window='' win_x='' win_y='' win_w='' win_h=''
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/drill-e2e.XXXXXX")
+
+# The two fills of a marked cell, as ImageMagick writes colours.
+readonly CorrectFill=DCFFDC WrongFill=FFDCDC White=FFFFFF
+
+# How long a step may take before the test gives up on it. Generous, since the tests share the
+# machine with the build and may run under the sanitizers; no check depends on being quick.
+readonly WaitSeconds=20
+
+cleanup() {
+  if [ -n "$drill_pid" ] && kill -0 "$drill_pid" 2>/dev/null; then
+    kill "$drill_pid" 2>/dev/null
+    wait "$drill_pid" 2>/dev/null
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Ends the test: tells what the drill printed when something failed.
+finish() {
+  if [ "$failures" != 0 ]; then
+    if [ -n "$drill_log" ] && [ -s "$drill_log" ]; then
+      echo "the drill printed:"
+      sed 's/^/  | /' "$drill_log"
+    fi
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "all checks passed"
+  exit 0
+}
+
+# Stops the test at once after a failure that leaves nothing more to check.
+give_up() {
+  fail "$@"
+  finish
+}
+
+# poll COMMAND...: runs COMMAND every 50 ms until it succeeds (0) or WaitSeconds pass (1).
+poll() {
+  local tries=$((WaitSeconds * 20))
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# start_drill EXECUTABLE: starts it in the background, its output kept for the report. The
+# pointer is parked outside the window first, so that no button under it lights up.
+start_drill() {
+  xdotool mousemove 1000 750
+  drill_log="$scratch/drill.log"
+  "$1" >"$drill_log" 2>&1 &
+  drill_pid=$!
+  drill_status=''
+}
+
+drill_running() { kill -0 "$drill_pid" 2>/dev/null; }
+
+# find_window PATTERN: prints the id of a viewable window of the drill whose name matches the
+# extended regex PATTERN; fails while there is none.
+find_window() {
+  xdotool search --onlyvisible --pid "$drill_pid" --name "$1" 2>/dev/null | head -n 1 | grep .
+}
+
+# await_window PATTERN: waits for such a window and prints its id; gives up if the drill ends
+# or no window comes.
+await_window() {
+  local id
+  for _ in $(seq $((WaitSeconds * 20))); do
+    id=$(find_window "$1") && { echo "$id"; return 0; }
+    drill_running || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# await_main_window: waits until the drill's main window is up and painted, and makes it the
+# window that the steps below look at.
+await_main_window() {
+  # The class name is the application title, which contains no regex characters.
+  local id
+  for _ in $(seq $((WaitSeconds * 20))); do
+    id=$(xdotool search --onlyvisible --pid "$drill_pid" --class '^drill$' 2>/dev/null | head -n 1)
+    [ -n "$id" ] && break
+    drill_running || give_up "the drill ended before it showed its window"
+    sleep 0.05
+  done
+  [ -n "$id" ] || give_up "the drill showed no window of class 'drill' within $WaitSeconds s"
+  use_window "$id"
+  poll painted || give_up "the window's client area never showed its white background"
+  settle
+}
+
+# use_window ID: the window whose client area the steps below read and click; sets window,
+# win_x and win_y (the client area's upper-left corner on the screen), win_w and win_h.
+use_window() {
+  window=$1
+  # A window manager may still move the window right after it is mapped.
+  poll client_stands_still || give_up "the position of window $window never settled"
+}
+
+client_stands_still() {
+  local before
+  before=$(client_geometry) || return 1
+  sleep 0.1
+  [ "$(client_geometry)" = "$before" ] || return 1
+  read -r win_x win_y win_w win_h <<<"$before"
+}
+
+# client_geometry: prints the absolute upper-left corner and the size of the client area.
+client_geometry() {
+  local geometry
+  geometry=$(xwininfo -id "$window") || return 1
+  for field in 'Absolute upper-left X' 'Absolute upper-left Y' 'Width' 'Height'; do
+    sed -n "s/^ *$field: *//p" <<<"$geometry"
+  done | paste -sd ' '
+}
+
+# shot FILE: saves the client area of the window, as it is on the screen, as an image file.
+shot() {
+  xwd -root -silent | convert xwd:- -crop "${win_w}x${win_h}+$win_x+$win_y" +repage "$1"
+}
+
+# pixels FILE X Y [X Y ...]: prints the colour (RRGGBB) at each point of the client area image,
+# one a line.
+pixels() {
+  local file=$1 format=''
+  shift
+  while [ $# -gt 0 ]; do
+    format+="%[hex:p{$1,$2}]\n"
+    shift 2
+  done
+  convert "$file" -format "$format" info: | cut -c1-6
+}
+
+# A point of the background that no control covers, right of the legend above the group box.
+painted() {
+  shot "$scratch/now.png" && [ "$(pixels "$scratch/now.png" 527 300)" = "$White" ]
+}
+
+# settle: waits until the window's picture stops changing, so that a screenshot shows the
+# drill's answer to the input sent before.
+settle() {
+  shot "$scratch/settle.png"
+  local before after
+  before=$(convert "$scratch/settle.png" rgb:- | md5sum)
+  for _ in $(seq $((WaitSeconds * 5))); do
+    sleep 0.2
+    shot "$scratch/settle.png"
+    after=$(convert "$scratch/settle.png" rgb:- | md5sum)
+    [ "$after" = "$before" ] && return 0
+    before=$after
+  done
+  fail "the window kept changing for $WaitSeconds s"
+}
+
+# same_picture A B [GEOMETRY]: whether two images have the same pixels, in the part
+# WIDTHxHEIGHT+LEFT+TOP only if given.
+same_picture() {
+  local crop=()
+  [ $# -gt 2 ] && crop=(-crop "$3" +repage)
+  [ "$(convert "$1" "${crop[@]}" rgb:- | md5sum)" = "$(convert "$2" "${crop[@]}" rgb:- | md5sum)" ]
+}
+
+# The part of the window that the fifteen cells cover.
+readonly GridArea=340x149+20+96
+
+# at X Y: moves the pointer to a point of the client area.
+at() {
+  xdotool mousemove $((win_x + $1)) $((win_y + $2))
+}
+
+# The box of cell K (1 to 15): prints its left and top.
+cell_box() {
+  local k=$1
+  echo $((20 + 70 * ((k - 1) % 5))) $((96 + 56 * ((k - 1) / 5)))
+}
+
+# The point where a cell shows its fill: below the digits, on the box's middle.
+cell_fill_point() {
+  local left top
+  read -r left top < <(cell_box "$1")
+  echo $((left + 30)) $((top + 33))
+}
+
+# press_cell K BUTTON: clicks cell K with the mouse button (1 left, 2 middle, 3 right).
+press_cell() {
+  local left top
+  read -r left top < <(cell_box "$1")
+  at $((left + 12)) $((top + 18))
+  xdotool click "$2"
+}
+
+# cell_fills FILE: prints the colour at the fill point of every cell, one a line, cell 1 first.
+cell_fills() {
+  local points=() k x y
+  for k in $(seq 15); do
+    read -r x y < <(cell_fill_point "$k")
+    points+=("$x" "$y")
+  done
+  pixels "$1" "${points[@]}"
+}
+
+# check_cells FILE MARKED...: checks that the cells listed are filled with one of the two
+# colours of a judged cell and all others are white.
+check_cells() {
+  local file=$1 k=1 colour
+  shift
+  local marked=" $* "
+  while read -r colour; do
+    if [[ "$marked" == *" $k "* ]]; then
+      [ "$colour" = "$CorrectFill" ] || [ "$colour" = "$WrongFill" ] ||
+        fail "$(basename "$file"): pressed cell $k shows $colour, neither $CorrectFill nor $WrongFill"
+    else
+      [ "$colour" = "$White" ] || fail "$(basename "$file"): open cell $k shows $colour, not white"
+    fi
+    k=$((k + 1))
+  done < <(cell_fills "$file")
+}
+
+# await_exit: waits for the drill to end and sets drill_status to its exit code; leaves it
+# empty if the drill is still running after WaitSeconds.
+await_exit() {
+  poll eval '! drill_running' || return 1
+  wait "$drill_pid"
+  drill_status=$?
+}
+
+# cpu_ticks PID: the processor time the process has used so far, in clock ticks.
+cpu_ticks() {
+  local stat
+  stat=$(<"/proc/$1/stat") || return 1
+  # The fields after the command name, which is in parentheses and may hold blanks.
+  read -r -a fields <<<"${stat##*) }"
+  # utime and stime, fields 14 and 15 of the line, come 12th and 13th after the name.
+  echo $((fields[11] + fields[12]))
+}
+
+# darkest FILE LEFT TOP WIDTH HEIGHT: the grey level (0 black to 255 white) of the darkest
+# pixel in that part of the image.
+darkest() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -format '%[fx:int(255*minima+0.5)]' info:
+}
+
+# check_numbers_show FILE: every cell shows dark digits inside its outline, over white or a fill.
+check_numbers_show() {
+  local k left top level
+  for k in $(seq 15); do
+    read -r left top < <(cell_box "$k")
+    level=$(darkest "$1" $((left + 2)) $((top + 2)) 56 33)
+    [ "$level" -lt 64 ] || fail "$(basename "$1"): cell $k shows no dark digits (darkest grey $level)"
+  done
+}
