@@ -5,6 +5,7 @@
 # others stay white, and that presses beside the cells or on marked cells change nothing.
 # Which of the two colours is right depends on numbers that only the picture shows; the
 # headless tests of the window check the judgement itself.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 start_drill "$1"

@@ -3,6 +3,7 @@
 # Ends the drill on the display in DISPLAY one way and checks that it exits with 0: by a click
 # on "выход", or by the close box's WM_DELETE_WINDOW (sent with SEND_DELETE). press_and_leave
 # presses "выход" and lets go elsewhere, which must not end the drill; the close box then does.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 drill=$1 send_delete=$2 way=$3
 

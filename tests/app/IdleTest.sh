@@ -2,6 +2,7 @@
 # IdleTest.sh DRILL
 # The drill on the display in DISPLAY waits for input without using the processor: while it
 # idles, right after start and after a press, its processor time stays flat.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 # A tick is 1/100 s on Linux; an idle wait costs none, a busy loop would cost about 200.

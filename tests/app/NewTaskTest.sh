@@ -3,6 +3,7 @@
 # Marks cells of the drill on the display in DISPLAY and sets a new task, by a click on
 # "повторить" and by Enter and Space with the button focused: every cell must be open and white
 # again, with new numbers, and take presses again; the legend keeps its colours.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 # mark CELL...: presses the cells and checks that exactly they are filled.

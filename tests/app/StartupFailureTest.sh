@@ -5,6 +5,7 @@
 #   box         (on the display in DISPLAY) BROKEN shows the error box "Application Error";
 #               after Enter dismisses it, BROKEN ends with exit code 1.
 #   no-display  without any reachable display, both end with 1 and tell why on stderr.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 broken=$1 drill=$2 mode=$3
 

@@ -3,6 +3,7 @@
 # Starts the drill on the display in DISPLAY and checks its main window: without a window
 # manager (bare) the hints the drill writes and where the window stands; under one (wm) where
 # the window manager puts the outer frame and what it lets the user do with it.
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 drill=$1 mode=$2
 
