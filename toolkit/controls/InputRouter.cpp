@@ -62,6 +62,8 @@ void TInputRouter::MouseDown(TPoint point, TMouseButton button, TShiftState shif
 
 void TInputRouter::MouseUp(TPoint point, TMouseButton button, TShiftState shift) {
     LastPoint = point;
+    // A release is reported wherever the pointer went while the button was held.
+    PointerInside = Root.ClientRect().Contains(point);
     TControl* target = Capture != nullptr ? Capture : Root.ControlAtPos(point);
     ButtonsHeld = ButtonsHeld.Without(ButtonFlag(button));
     if (ButtonsHeld == TShiftState()) {
