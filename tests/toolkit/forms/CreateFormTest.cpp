@@ -125,3 +125,30 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheLoop) {
     EXPECT_TRUE(App.Terminated());
     EXPECT_NE(Log.Events.back(), "label down");
 }
+
+TEST_F(FormTest, OnlyWhatChangedIsRepaintedAndHandedToTheDisplay) {
+    App.CreateForm(TProbeForm::Reference);
+    TProbeForm& form = *TProbeForm::Reference;
+    form.Show();
+    App.ProcessMessages();
+    THeadlessWindow& window = *Display().LastWindow();
+    window.ClearPresentations();
+
+    form.Caption1->SetCaption(form.Caption1->Caption());
+    App.ProcessMessages();
+    EXPECT_TRUE(window.Presentations().empty());
+
+    TRect before = form.Caption1->BoundsRect();
+    form.Caption1->SetCaption("неверно");
+    App.ProcessMessages();
+    ASSERT_EQ(window.Presentations().size(), 1U);
+    // The auto-size label grew: its old and new boxes, nothing else.
+    TRect changed = before.Union(form.Caption1->BoundsRect());
+    long long pixels = 0;
+    for (const TRect& rect : window.Presentations()[0].Rects) {
+        EXPECT_TRUE(changed.Contains(rect));
+        pixels += rect.Area();
+    }
+    EXPECT_LE(pixels, changed.Area());
+    EXPECT_EQ(window.Screen(), form.PaintFromScratch());
+}
