@@ -1,0 +1,56 @@
+#include "bench/QuietDisplay.h"
+
+#include "toolkit/graphics/Canvas.h"
+
+TQuietWindow::TQuietWindow(const TWindowSpec& spec)
+    : FScreen(spec.ClientWidth, spec.ClientHeight) {}
+
+void TQuietWindow::Present(const TPixelBuffer& image, std::span<const TRect> rects) {
+    TCanvas canvas(FScreen);
+    for (const TRect& rect : rects) {
+        TRect area = rect.Intersect(image.BoundsRect()).Intersect(FScreen.BoundsRect());
+        canvas.SetClipRect(area);
+        canvas.Draw(0, 0, image, false);
+        FPresentedPixels += area.IsEmpty() ? 0 : area.Area();
+    }
+}
+
+TQuietDisplay::TQuietDisplay() {
+    // More than any benchmark queues between two rounds of ProcessMessages.
+    FQueue.reserve(64);
+}
+
+std::unique_ptr<TNativeWindow> TQuietDisplay::CreateNativeWindow(const TWindowSpec& spec) {
+    auto window = std::make_unique<TQuietWindow>(spec);
+    FLastWindow = window.get();
+    return window;
+}
+
+bool TQuietDisplay::PollEvent(TInputEvent& event) {
+    if (FNext == FQueue.size()) {
+        FQueue.clear(); // keeps the storage
+        FNext = 0;
+        return false;
+    }
+    event = FQueue[FNext++];
+    return true;
+}
+
+void TQuietDisplay::Post(TInputEvent event) {
+    FTime += 1000;
+    event.Time = FTime;
+    event.Window = FLastWindow;
+    FQueue.push_back(event);
+}
+
+void TQuietDisplay::Click(int x, int y) {
+    TInputEvent event;
+    event.X = x;
+    event.Y = y;
+    event.Button = mbLeft;
+    event.Kind = TInputEvent::MouseDown;
+    Post(event);
+    event.Kind = TInputEvent::MouseUp;
+    event.Shift = ssLeft;
+    Post(event);
+}

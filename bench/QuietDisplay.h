@@ -1,0 +1,54 @@
+#pragma once
+
+// A display for benchmarks: like the headless one it keeps each window's presented pixels in
+// memory and takes injected input, but it keeps no log of presentations and queues input in
+// storage reserved up front, so that the display itself allocates nothing while a benchmark
+// runs and every allocation counted belongs to the toolkit.
+
+#include "toolkit/backend/Display.h"
+
+#include <vector>
+
+class TQuietWindow final : public TNativeWindow {
+public:
+    explicit TQuietWindow(const TWindowSpec& spec);
+
+    void Show() override {}
+    void Hide() override {}
+    void Present(const TPixelBuffer& image, std::span<const TRect> rects) override;
+    void SetPointer(TPointerShape shape) override { FPointer = shape; }
+    void MoveFrameTo(int, int) override {}
+
+    const TPixelBuffer& Screen() const { return FScreen; }
+    TPointerShape Pointer() const { return FPointer; }
+    // Pixels copied to the screen since the window was made.
+    long long PresentedPixels() const { return FPresentedPixels; }
+
+private:
+    TPixelBuffer FScreen;
+    TPointerShape FPointer = TPointerShape::Arrow;
+    long long FPresentedPixels = 0;
+};
+
+class TQuietDisplay final : public TDisplay {
+public:
+    TQuietDisplay();
+
+    std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowSpec& spec) override;
+    // The queue runs dry rather than waits: nothing else will ever post.
+    bool WaitEvent(TInputEvent& event) override { return PollEvent(event); }
+    bool PollEvent(TInputEvent& event) override;
+
+    // A press and release of the left button at a client point of the newest window, each a
+    // second after the one before, so that no two presses make a double click.
+    void Click(int x, int y);
+    TQuietWindow* LastWindow() const { return FLastWindow; }
+
+private:
+    void Post(TInputEvent event);
+
+    std::vector<TInputEvent> FQueue;
+    std::size_t FNext = 0;
+    std::uint32_t FTime = 0;
+    TQuietWindow* FLastWindow = nullptr;
+};
