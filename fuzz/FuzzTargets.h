@@ -1,0 +1,19 @@
+#pragma once
+
+// The readers of outside bytes, each wrapped for fuzzing. A target returns true when the reader
+// took the input and false when it refused it with its own error; anything else it lets out (a
+// foreign exception, a broken promise of the reader, a crash) is a fault the fuzzer reports.
+//
+// Each target's source also holds libFuzzer's entry LLVMFuzzerTestOneInput when compiled with
+// DRILL_LIBFUZZER; without it the same source goes into the replay test, which runs the targets
+// on seeds and their mutations in every build.
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+// TGIFImage::LoadFromBytes; a refused picture must leave the image it was loaded over as it was.
+bool FuzzGIFImage(std::span<const std::byte> bytes);
+
+// ReadFormDefinition of a form class "TFuzzForm" that binds a few fields and handlers.
+bool FuzzFormDefinition(std::string_view text);

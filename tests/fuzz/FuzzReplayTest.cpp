@@ -1,0 +1,128 @@
+// The fuzz targets run on their seeds, on hand-made broken inputs and on every simple mutation of
+// the seeds: each prefix, and each byte set to 0x00, to 0xFF and with its low bit flipped. The
+// seeds are the corpus files of fuzz/corpus, compiled in. A target that finds a fault aborts,
+// which fails this test as well.
+
+#include "fuzz/FuzzTargets.h"
+#include "toolkit/forms/Resources.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::byte> Seed(std::string_view name) {
+    TResourceData seed = FindResource(name);
+    if (!seed.Found) {
+        throw std::logic_error("the replay test was built without its seed " + std::string(name));
+    }
+    return {seed.Bytes.begin(), seed.Bytes.end()};
+}
+
+std::string_view AsText(const std::vector<std::byte>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Calls visit with every mutation of seed; positions go in steps of stride.
+void ForEachMutation(const std::vector<std::byte>& seed, std::size_t stride,
+                     const std::function<void(const std::vector<std::byte>&)>& visit) {
+    for (std::size_t length = 0; length < seed.size(); length += stride) {
+        visit({seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(length)});
+    }
+    std::vector<std::byte> mutated = seed;
+    for (std::size_t i = 0; i < seed.size(); i += stride) {
+        for (std::byte value : {std::byte{0x00}, std::byte{0xFF}, seed[i] ^ std::byte{0x01}}) {
+            mutated[i] = value;
+            visit(mutated);
+        }
+        mutated[i] = seed[i];
+    }
+}
+
+// A picture with one byte changed.
+std::vector<std::byte> Patched(std::vector<std::byte> bytes, std::size_t at, unsigned value) {
+    bytes.at(at) = static_cast<std::byte>(value);
+    return bytes;
+}
+
+TEST(GIFImageTarget, TakesTheSeedPictures) {
+    EXPECT_TRUE(FuzzGIFImage(Seed("FUZZ_GIF_OWL")));
+    EXPECT_TRUE(FuzzGIFImage(Seed("FUZZ_GIF_OWL_INTERLACED")));
+}
+
+TEST(GIFImageTarget, RefusesBrokenPictures) {
+    const std::vector<std::byte> owl = Seed("FUZZ_GIF_OWL");
+    struct Case {
+        const char* What;
+        std::vector<std::byte> Bytes;
+    };
+    const Case cases[] = {
+        {"nothing", {}},
+        {"the signature only", {owl.begin(), owl.begin() + 6}},
+        {"another signature", Patched(owl, 0, 'P')},
+        {"the data cut inside the frame", {owl.begin(), owl.begin() + 50}},
+        // Bytes 35 and 36 hold the frame's left edge; the logical screen is 6 wide.
+        {"a frame outside the screen", Patched(owl, 35, 4)},
+        // Byte 31 is the transparent index; the palette has four entries.
+        {"a transparent index outside the palette", Patched(owl, 31, 9)},
+        // Byte 10 says whether a global palette follows; without it the frame has none.
+        {"no palette", Patched(owl, 10, 0x71)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(FuzzGIFImage(c.Bytes)) << c.What;
+    }
+}
+
+TEST(GIFImageTarget, SurvivesEveryMutationOfTheSeeds) {
+    for (const char* name : {"FUZZ_GIF_OWL", "FUZZ_GIF_OWL_INTERLACED"}) {
+        ForEachMutation(Seed(name), 1, [](const std::vector<std::byte>& bytes) {
+            EXPECT_NO_THROW(FuzzGIFImage(bytes)) << bytes.size() << " bytes";
+        });
+    }
+}
+
+TEST(FormDefinitionTarget, ReadsTheSeedDefinition) {
+    EXPECT_TRUE(FuzzFormDefinition(AsText(Seed("FUZZ_DEFINITION_SMALL"))));
+}
+
+TEST(FormDefinitionTarget, RefusesBrokenDefinitions) {
+    const std::string seed(AsText(Seed("FUZZ_DEFINITION_SMALL")));
+    struct Case {
+        const char* What;
+        std::string Find;
+        std::string Replace;
+    };
+    const Case cases[] = {
+        {"malformed XML", "</TGroupBox>", "</TGroupBo>"},
+        {"another form class at the root", "<TFuzzForm ", "<TOtherForm "},
+        {"an unknown component class", "<TShape ", "<TCircle "},
+        {"an unknown property", "Pen.Width=", "Pen.Depth="},
+        {"a number that is none", "Top=\"50\"", "Top=\"5O\""},
+        {"an unknown enumeration value", "stRoundRect", "stOval"},
+        {"a handler the form lacks", "OnClick=\"Clicked\"", "OnClick=\"Missing\""},
+        {"a field without its component", "Name=\"Label1\"", "Name=\"Label2\""},
+        {"a field of another class", "<TButton Name=\"Button1\"", "<TShape Name=\"Button1\""},
+        {"picture data with an odd digit count", "Data=\"47", "Data=\"4"},
+        {"picture data that is no picture", "Data=\"47", "Data=\"48"},
+        {"an unknown picture class", "Class=\"TGIFImage\"", "Class=\"TJPEGImage\""},
+    };
+    for (const Case& c : cases) {
+        std::string text = seed;
+        std::size_t at = text.find(c.Find);
+        ASSERT_NE(at, std::string::npos) << c.What;
+        text.replace(at, c.Find.size(), c.Replace);
+        EXPECT_FALSE(FuzzFormDefinition(text)) << c.What;
+    }
+}
+
+TEST(FormDefinitionTarget, SurvivesEveryMutationOfTheSeed) {
+    // Every third position: a definition takes far longer to read than a tiny picture.
+    ForEachMutation(Seed("FUZZ_DEFINITION_SMALL"), 3, [](const std::vector<std::byte>& bytes) {
+        EXPECT_NO_THROW(FuzzFormDefinition(AsText(bytes))) << bytes.size() << " bytes";
+    });
+}
+
+} // namespace
