@@ -126,6 +126,11 @@ protected:
     }
 
     void Down(TPoint p, TMouseButton button, TShiftState shift, std::uint32_t gap) {
+        if (Held.contains(button)) {
+            // A display never reports two presses of one button without the release between.
+            Up(p, button, shift, gap);
+            gap = 20;
+        }
         StampNext(gap);
         Display->MouseDown(p.X, p.Y, button, WithHeldButtons(shift));
         Held.insert(button);
@@ -213,7 +218,9 @@ protected:
             event.Kind = Chance(50)   ? TInputEvent::MouseLeave
                          : Chance(50) ? TInputEvent::FocusOut
                                       : TInputEvent::FocusIn;
-            what << "event kind " << event.Kind;
+            what << (event.Kind == TInputEvent::MouseLeave ? "pointer leaves"
+                     : event.Kind == TInputEvent::FocusOut ? "focus out"
+                                                           : "focus in");
             PointerInside = PointerInside && event.Kind != TInputEvent::MouseLeave;
             StampNext(gap);
             Display->Post(event);
