@@ -9,7 +9,9 @@ set -u
 
 usage() { echo "usage: with-xvfb.sh [--wm] [--no-shm] -- COMMAND [ARGS...]" >&2; exit 2; }
 wm=0
-xvfb_args=(-screen 0 1024x768x24 -dpi 96 -nolisten tcp)
+# -noreset: without it the server regenerates whenever its last client leaves (the readiness
+# check below is one), and a program connecting in that moment is refused.
+xvfb_args=(-screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset)
 while [ $# -gt 0 ]; do
   case "$1" in
     --wm) wm=1; shift ;;
