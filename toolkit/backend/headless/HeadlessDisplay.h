@@ -61,7 +61,7 @@ public:
     const std::vector<THeadlessWindow*>& Windows() const { return FWindows; }
     THeadlessWindow* LastWindow() const { return FWindows.empty() ? nullptr : FWindows.back(); }
 
-    // The specification of every window made so far, in order, including closed ones.
+    // The requested properties of every window made so far, in order, including closed ones.
     const std::vector<TWindowSpec>& CreatedWindows() const { return FCreated; }
 
     // Queues input for a window (the newest one at the time the event is taken when none is
