@@ -67,6 +67,16 @@ protected:
         Display->MouseMove(p.X, p.Y);
         App.ProcessMessages();
     }
+    // Two presses 100 ms apart at the same point, starting at time.
+    void DoublePress(TPoint p, std::uint32_t time) {
+        for (std::uint32_t at : {time, time + 100}) {
+            Display->SetTime(at);
+            Display->MouseDown(p.X, p.Y);
+            Display->SetTime(at + 50);
+            Display->MouseUp(p.X, p.Y);
+        }
+        App.ProcessMessages();
+    }
     bool Marked(int k) const { return CellShape(k)->Brush.Style() == bsSolid; }
     // The screen agrees with a repaint from scratch.
     void ExpectConsistentScreen() {
@@ -76,6 +86,7 @@ protected:
     TApplication App;
     THeadlessDisplay* Display = nullptr;
     THeadlessWindow* Window = nullptr;
+    bool SecondPressWasDouble = false;
 };
 
 TColor ExpectedFill(const std::string& number) {
@@ -171,34 +182,28 @@ TEST_F(Form1Test, AMarkedCellIgnoresFurtherPressesAndIsNotJudgedAgain) {
     ASSERT_EQ(At(FillPoint(3)), clCorrectFill);
     // Were the cell judged again, an odd number would turn it pink, and a text that is no number
     // would raise an error box.
+    std::uint32_t time = 100000;
     for (const char* text : {"3", "abc"}) {
         CellLabel(3)->SetCaption(text);
         Press(Centre(3), mbLeft);
         Press(Centre(3), mbRight);
-        Display->Click(Centre(3).X, Centre(3).Y);
-        Display->SetTime(Display->TimeStep * 1000); // the next press follows at once: a double
-        Display->MouseDown(Centre(3).X, Centre(3).Y);
-        App.ProcessMessages();
+        Press(Centre(3), mbMiddle, ssShift);
+        DoublePress(Centre(3), time += 10000);
         EXPECT_EQ(At(FillPoint(3)), clCorrectFill) << text;
     }
     EXPECT_EQ(Display->CreatedWindows().size(), 1U);
 }
 
 TEST_F(Form1Test, ADoublePressOnAnOpenCellMarksItOnce) {
-    CellLabel(4)->SetCaption("abc");
-    // The first press marks; the second of the pair already reaches the label. A second judging
-    // would fail on the text and open an error box.
+    // The first press marks the cell; the second of the pair, marked as double, already reaches
+    // the label that now lies above the shape.
     CellLabel(4)->SetCaption("8");
-    TPoint p = Centre(4);
-    Display->MouseDown(p.X, p.Y);
-    Display->MouseUp(p.X, p.Y);
-    App.ProcessMessages();
-    CellLabel(4)->SetCaption("abc");
-    Display->SetTime(Display->TimeStep * 2000);
-    Display->MouseDown(p.X, p.Y);
-    Display->SetTime(Display->TimeStep * 2000 + 50);
-    Display->MouseUp(p.X, p.Y);
-    App.ProcessMessages();
+    CellLabel(4)->OnMouseDown = [this](TObject*, TMouseButton, TShiftState shift, int, int) {
+        CellLabel(4)->SetCaption("abc");
+        SecondPressWasDouble = shift.Contains(ssDouble);
+    };
+    DoublePress(Centre(4), 100000);
+    EXPECT_TRUE(SecondPressWasDouble);
     EXPECT_EQ(At(FillPoint(4)), clCorrectFill);
     EXPECT_EQ(Display->CreatedWindows().size(), 1U);
 }

@@ -119,10 +119,10 @@ protected:
         return shift;
     }
 
-    // Times are ours: Post adds TimeStep to whatever was set.
+    // Times are ours: the next event is stamped with the time set.
     void StampNext(std::uint32_t gap) {
         Now += gap;
-        Display->SetTime(Now - THeadlessDisplay::TimeStep);
+        Display->SetTime(Now);
     }
 
     void Down(TPoint p, TMouseButton button, TShiftState shift, std::uint32_t gap) {

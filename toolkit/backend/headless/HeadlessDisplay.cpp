@@ -56,8 +56,8 @@ void THeadlessDisplay::Forget(THeadlessWindow* window) {
 }
 
 void THeadlessDisplay::Post(TInputEvent event) {
-    FTime += TimeStep;
     event.Time = FTime;
+    FTime += TimeStep;
     FQueue.push_back(event);
 }
 

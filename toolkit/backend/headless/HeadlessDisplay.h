@@ -65,8 +65,9 @@ public:
     const std::vector<TWindowSpec>& CreatedWindows() const { return FCreated; }
 
     // Queues input for a window (the newest one at the time the event is taken when none is
-    // given, so that input queued ahead reaches a message box that opens meanwhile). Times advance
-    // by TimeStep milliseconds per queued event unless set with SetTime.
+    // given, so that input queued ahead reaches a message box that opens meanwhile). Events are
+    // TimeStep milliseconds apart, too far for a double press; SetTime gives the time of the
+    // next one.
     void Post(TInputEvent event);
     void MouseDown(int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
     void MouseUp(int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
