@@ -24,8 +24,8 @@ void TExerciseTask::NewTask() {
 
 const std::string& TExerciseTask::TaskNumber(int k) const {
     if (k < 1 || k > CellCount) {
-        throw std::out_of_range("TaskNumber: cell index " + std::to_string(k) +
-                                " is outside 1.." + std::to_string(CellCount));
+        throw std::out_of_range("TaskNumber: cell index " + std::to_string(k) + " is outside 1.." +
+                                std::to_string(CellCount));
     }
     return NumberPool[k - 1];
 }
@@ -36,6 +36,10 @@ Verdict JudgeNumber(std::string_view text) {
     return n % 2 == 0 ? vdCorrect : vdWrong;
 }
 
-void NewTask() { ExerciseTask.NewTask(); }
+void NewTask() {
+    ExerciseTask.NewTask();
+}
 
-const std::string& TaskNumber(int k) { return ExerciseTask.TaskNumber(k); }
+const std::string& TaskNumber(int k) {
+    return ExerciseTask.TaskNumber(k);
+}

@@ -1,10 +1,10 @@
 #include "exercise/ExerciseTask.h"
-#include "general/Conversion.h"
 
-#include <gtest/gtest.h>
+#include "general/Conversion.h"
 
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <numeric>
 #include <set>
 #include <vector>
@@ -113,8 +113,9 @@ TEST(NewTask, GivesFifteenDistinctPlainNumbersFromAPermutation) {
         for (const std::string& text : TaskOf(task)) {
             ASSERT_FALSE(text.empty());
             EXPECT_NE(text.front(), '0') << text;
-            EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                << text;
+            EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) {
+                return c >= '0' && c <= '9';
+            })) << text;
             int n = StrToInt(text);
             EXPECT_GE(n, 1);
             EXPECT_LE(n, PoolSize);
@@ -169,9 +170,10 @@ TEST(JudgeNumber, GivesTheVerdictByParity) {
     struct Case {
         const char* text;
         Verdict verdict;
-    } cases[] = {{"2", vdCorrect},  {"900", vdCorrect}, {"0", vdCorrect}, {"-4", vdCorrect},
-                 {"1", vdWrong},    {"899", vdWrong},   {"-3", vdWrong},
-                 {"-2147483648", vdCorrect}, {"2147483647", vdWrong}};
+    } cases[] = {
+        {"2", vdCorrect},       {"900", vdCorrect}, {"0", vdCorrect}, {"-4", vdCorrect},
+        {"1", vdWrong},         {"899", vdWrong},   {"-3", vdWrong},  {"-2147483648", vdCorrect},
+        {"2147483647", vdWrong}};
     for (const auto& c : cases) {
         EXPECT_EQ(JudgeNumber(c.text), c.verdict) << c.text;
     }

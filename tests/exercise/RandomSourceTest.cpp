@@ -1,7 +1,6 @@
 #include "exercise/RandomSource.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 TEST(ClockSeededRandom, DrawsStayBelowTheBound) {

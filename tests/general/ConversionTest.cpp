@@ -1,17 +1,20 @@
 #include "general/Conversion.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 
 TEST(StrToInt, ReadsSignedDecimalIntegers) {
     struct Case {
         const char* text;
         std::int32_t value;
-    } cases[] = {{"0", 0},       {"7", 7},
-                 {"900", 900},   {"-3", -3},
-                 {"+12", 12},    {"007", 7},
-                 {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}};
+    } cases[] = {{"0", 0},
+                 {"7", 7},
+                 {"900", 900},
+                 {"-3", -3},
+                 {"+12", 12},
+                 {"007", 7},
+                 {"2147483647", INT32_MAX},
+                 {"-2147483648", INT32_MIN}};
     for (const auto& c : cases) {
         EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
     }

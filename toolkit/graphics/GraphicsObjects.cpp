@@ -8,7 +8,9 @@ void Notify(const TNotifyChange& onChange) {
 }
 } // namespace
 
-void TPen::Changed() { Notify(OnChange); }
+void TPen::Changed() {
+    Notify(OnChange);
+}
 
 void TPen::SetColor(TColor color) {
     if (color != FColor) {
@@ -31,7 +33,9 @@ void TPen::SetStyle(TPenStyle style) {
     }
 }
 
-void TBrush::Changed() { Notify(OnChange); }
+void TBrush::Changed() {
+    Notify(OnChange);
+}
 
 void TBrush::SetColor(TColor color) {
     bool altered = color != FColor || FStyle == bsClear;
@@ -52,7 +56,9 @@ void TBrush::SetStyle(TBrushStyle style) {
     }
 }
 
-void TFont::Changed() { Notify(OnChange); }
+void TFont::Changed() {
+    Notify(OnChange);
+}
 
 void TFont::SetName(const std::string& name) {
     if (name != FName) {

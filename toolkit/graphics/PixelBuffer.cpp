@@ -2,7 +2,9 @@
 
 #include <cassert>
 
-TPixelBuffer::TPixelBuffer(int width, int height, std::uint32_t fill) { Resize(width, height, fill); }
+TPixelBuffer::TPixelBuffer(int width, int height, std::uint32_t fill) {
+    Resize(width, height, fill);
+}
 
 void TPixelBuffer::Resize(int width, int height, std::uint32_t fill) {
     assert(width >= 0 && height >= 0);

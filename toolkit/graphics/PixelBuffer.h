@@ -18,7 +18,9 @@ public:
     void Resize(int width, int height, std::uint32_t fill = 0xFF000000U);
 
     std::uint32_t* Row(int y) { return Pixels.data() + static_cast<size_t>(y) * FWidth; }
-    const std::uint32_t* Row(int y) const { return Pixels.data() + static_cast<size_t>(y) * FWidth; }
+    const std::uint32_t* Row(int y) const {
+        return Pixels.data() + static_cast<size_t>(y) * FWidth;
+    }
     const std::vector<std::uint32_t>& Data() const { return Pixels; }
 
     // Checked access for tests and tools; the drawing code writes rows directly.
