@@ -36,8 +36,15 @@ TTextLayout ReadLayout(const std::string& text) {
 
 void AddFontProperties(TComponentClass& cls) {
     Add<TControl>(cls, "Font.Name", [](TControl& c, const std::string& v) { c.Font.SetName(v); });
-    Add<TControl>(cls, "Font.Height",
-                  [](TControl& c, const std::string& v) { c.Font.SetHeight(ReadIntegerValue(v)); });
+    Add<TControl>(cls, "Font.Height", [](TControl& c, const std::string& v) {
+        int height = ReadIntegerValue(v);
+        if (height < MinFontHeight || height > MaxFontHeight) {
+            throw EDefinitionError("'" + v + "' is not a character height from " +
+                                   std::to_string(MinFontHeight) + " to " +
+                                   std::to_string(MaxFontHeight) + " pixels");
+        }
+        c.Font.SetHeight(height);
+    });
     Add<TControl>(cls, "Font.Color",
                   [](TControl& c, const std::string& v) { c.Font.SetColor(ReadColorValue(v)); });
 }

@@ -47,6 +47,10 @@ private:
     TBrushStyle FStyle = bsSolid;
 };
 
+// The character heights a font may have, in pixels.
+inline constexpr int MinFontHeight = 1;
+inline constexpr int MaxFontHeight = 256;
+
 class TFont {
 public:
     const std::string& Name() const { return FName; }

@@ -50,6 +50,10 @@ TEST_F(FormTest, BrokenDefinitionsFailWithTheEntryAndTheReason) {
          "unknown handler 'Caption1MouseDown' for OnClick"},
         {"bad number", Replace(good, "Left=\"20\"", "Left=\"2O\""),
          "Left: '2O' is not a valid integer value"},
+        {"font height 0", Replace(good, "Font.Height=\"24\"", "Font.Height=\"0\""),
+         "Font.Height: '0' is not a character height from 1 to 256 pixels"},
+        {"font height too large", Replace(good, "Font.Height=\"24\"", "Font.Height=\"100000\""),
+         "'100000' is not a character height"},
         {"bad picture",
          Replace(good, "</TProbeForm>",
                  "<TImage Name=\"I\"><Picture Class=\"TGIFImage\" Data=\"474946\"/></TImage>"
