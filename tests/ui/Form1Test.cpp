@@ -4,10 +4,7 @@
 #include "exercise/ExerciseTask.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/PixelAssertions.h"
-#include "toolkit/backend/headless/HeadlessDisplay.h"
-#include "toolkit/forms/Application.h"
-#include "toolkit/pictures/GIFImage.h"
-#include "ui/Unit1.h"
+#include "tests/ui/Form1Session.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -30,23 +27,8 @@ TPoint Centre(int k) {
     return {box.Left + 30, box.Top + 18};
 }
 
-class Form1Test : public ::testing::Test {
+class Form1Test : public ::testing::Test, protected TForm1Session {
 protected:
-    void SetUp() override {
-        RegisterGIFImage();
-        auto display = std::make_unique<THeadlessDisplay>();
-        Display = display.get();
-        App.SetDisplay(std::move(display));
-        App.CreateForm(Form1);
-        Form1->Show();
-        App.ProcessMessages();
-        Window = Display->LastWindow();
-    }
-    void TearDown() override {
-        App.DestroyComponents();
-        Form1 = nullptr;
-    }
-
     const TPixelBuffer& Screen() const { return Window->Screen(); }
     TColor At(TPoint p) const { return Screen().ColorAt(p.X, p.Y); }
     TLabel* CellLabel(int k) const {
@@ -83,9 +65,6 @@ protected:
         EXPECT_TRUE(ImageMatches(Screen(), Form1->PaintFromScratch(), "form1-incremental"));
     }
 
-    TApplication App;
-    THeadlessDisplay* Display = nullptr;
-    THeadlessWindow* Window = nullptr;
     bool SecondPressWasDouble = false;
 };
 

@@ -10,10 +10,7 @@
 
 #include "exercise/ExerciseTask.h"
 #include "tests/support/PixelAssertions.h"
-#include "toolkit/backend/headless/HeadlessDisplay.h"
-#include "toolkit/forms/Application.h"
-#include "toolkit/pictures/GIFImage.h"
-#include "ui/Unit1.h"
+#include "tests/ui/Form1Session.h"
 
 #include <algorithm>
 #include <array>
@@ -36,25 +33,13 @@ TRect WindowBox(const TControl& control) {
     return Bounds(origin.X, origin.Y, control.Width(), control.Height());
 }
 
-class MonkeyTest : public ::testing::TestWithParam<std::uint32_t> {
+class MonkeyTest : public ::testing::TestWithParam<std::uint32_t>, protected TForm1Session {
 protected:
     void SetUp() override {
-        RegisterGIFImage();
-        auto display = std::make_unique<THeadlessDisplay>();
-        Display = display.get();
-        App.SetDisplay(std::move(display));
-        App.CreateForm(Form1);
-        Form1->Show();
-        App.ProcessMessages();
-        Window = Display->LastWindow();
         Random.seed(GetParam());
         for (int k = 1; k <= CellCount; ++k) {
             Cells[k - 1] = {CellLabel(k), CellShape(k)};
         }
-    }
-    void TearDown() override {
-        App.DestroyComponents();
-        Form1 = nullptr;
     }
 
     TLabel* CellLabel(int k) const {
@@ -299,9 +284,6 @@ protected:
         TShape* Shape = nullptr;
     };
 
-    TApplication App;
-    THeadlessDisplay* Display = nullptr;
-    THeadlessWindow* Window = nullptr;
     std::mt19937 Random;
     std::array<TCell, CellCount> Cells;
     std::set<TMouseButton> Held;
