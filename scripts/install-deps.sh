@@ -16,6 +16,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # virtual display, input injection, window properties, screenshots, a window manager
   xvfb xdotool x11-utils x11-apps imagemagick openbox
+  # process tools the end-to-end tests use (pgrep)
+  procps
 )
 
 missing=()
