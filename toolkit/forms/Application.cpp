@@ -24,17 +24,16 @@ std::string ExecutablePath() {
 } // namespace
 
 std::string TitleFromExecutablePath(std::string_view path) {
-    std::string_view name = path.substr(
-        path.find_last_of('/') == std::string_view::npos ? 0 : path.find_last_of('/') + 1);
-    name = name.substr(0, name.find('.'));
-    std::string title(name);
-    // Bytes outside ASCII (parts of UTF-8 letters) are carried over as they are.
-    std::transform(title.begin() + (title.empty() ? 0 : 1), title.end(),
-                   title.begin() + (title.empty() ? 0 : 1), [](char c) {
-                       return static_cast<unsigned char>(c) < 0x80
-                                  ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
-                                  : c;
-                   });
+    std::size_t slash = path.find_last_of('/');
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    std::string title(name.substr(0, name.find('.')));
+    // The first character stays as it is; bytes outside ASCII (parts of UTF-8 letters) too.
+    for (std::size_t i = 1; i < title.size(); ++i) {
+        auto byte = static_cast<unsigned char>(title[i]);
+        if (byte < 0x80) {
+            title[i] = static_cast<char>(std::tolower(byte));
+        }
+    }
     return title;
 }
 
