@@ -1,6 +1,7 @@
 #include "toolkit/graphics/Canvas.h"
 
 #include <algorithm>
+#include <array>
 
 TCanvas::TCanvas(TPixelBuffer& target) : FTarget(&target), FClip(target.BoundsRect()) {}
 
@@ -83,48 +84,75 @@ void TCanvas::Draw(int x, int y, const TPixelBuffer& image, bool transparent) {
 
 namespace {
 
-// How far in from the left (and, mirrored, from the right) each row of a rounded figure starts.
-// Each corner holds one quadrant of an ellipse cornerWidth by cornerHeight whose bounding box
-// sits in that corner; a pixel belongs to the figure when its centre lies inside the ellipse.
-// The test is done in integers, and only the top-left quadrant is computed: the others are its
-// mirror images, so all four corners agree to the pixel.
-std::vector<int> RoundedInsets(int width, int height, int cornerWidth, int cornerHeight) {
-    std::vector<int> insets(static_cast<size_t>(std::max(height, 0)), 0);
-    int ew = std::min(cornerWidth, width);
-    int eh = std::min(cornerHeight, height);
-    if (ew <= 0 || eh <= 0) {
-        return insets;
+// How far in from the left (and, mirrored, from the right) each row of a figure starts. Each
+// corner holds one quadrant of an ellipse cornerWidth by cornerHeight whose bounding box sits in
+// that corner; a pixel belongs to the figure when its centre lies inside the ellipse. The test is
+// done in integers, and only the top-left quadrant is computed: the others are its mirror
+// images, so all four corners agree to the pixel. A corner of zero size gives a plain rectangle.
+class TRowInsets {
+public:
+    TRowInsets(int width, int height, int cornerWidth, int cornerHeight)
+        : FHeight(height), FCornerWidth(std::min(cornerWidth, width)),
+          FCornerHeight(std::min(cornerHeight, height)) {
+        if (FCornerWidth <= 0 || FCornerHeight <= 0) {
+            return;
+        }
+        // Rows whose centre lies above the ellipse's centre are the ones the corner bends.
+        FBentRows = FCornerHeight / 2;
+        for (int row = 0; row < std::min(FBentRows, KeptRows); ++row) {
+            FKept[static_cast<size_t>(row)] = Compute(row);
+        }
     }
-    long long ew2 = 1LL * ew * ew;
-    long long eh2 = 1LL * eh * eh;
-    auto inside = [&](int x, int y) {
-        long long dx = 2LL * x + 1 - ew;
-        long long dy = 2LL * y + 1 - eh;
+
+    int operator()(int row) const {
+        int fromEdge = std::min(row, FHeight - 1 - row);
+        if (fromEdge >= FBentRows) {
+            return 0;
+        }
+        return fromEdge < KeptRows ? FKept[static_cast<size_t>(fromEdge)] : Compute(fromEdge);
+    }
+
+private:
+    // The corners of the figures drawn in practice are a quarter of their smaller side, so
+    // keeping this many rows covers them without touching the heap; the rows of a bigger
+    // corner beyond these are worked out each time they are asked for.
+    static constexpr int KeptRows = 64;
+
+    bool Inside(int x, int y) const {
+        long long ew2 = 1LL * FCornerWidth * FCornerWidth;
+        long long eh2 = 1LL * FCornerHeight * FCornerHeight;
+        long long dx = 2LL * x + 1 - FCornerWidth;
+        long long dy = 2LL * y + 1 - FCornerHeight;
         return dx * dx * eh2 + dy * dy * ew2 <= ew2 * eh2;
-    };
-    // Rows whose centre lies above the ellipse's centre are the ones the corner bends.
-    for (int row = 0; 2 * row + 1 < eh; ++row) {
+    }
+
+    // The first pixel of a bent row inside the ellipse; at the latest the one at its centre.
+    int Compute(int row) const {
         int inset = 0;
-        while (!inside(inset, row)) {
+        while (!Inside(inset, row)) {
             ++inset;
         }
-        insets[static_cast<size_t>(row)] = inset;
-        insets[static_cast<size_t>(height - 1 - row)] = inset;
+        return inset;
     }
-    return insets;
-}
+
+    int FHeight;
+    int FCornerWidth;
+    int FCornerHeight;
+    int FBentRows = 0;
+    std::array<int, KeptRows> FKept{};
+};
 
 } // namespace
 
-void TCanvas::PaintFigure(const TRect& rect, const std::vector<int>& insets) {
+void TCanvas::PaintFigure(const TRect& rect, int ellipseWidth, int ellipseHeight) {
     const int height = rect.Height();
     const int width = rect.Width();
+    const TRowInsets spanLeft(width, height, ellipseWidth, ellipseHeight);
     const bool pen = Pen.Style() == psSolid;
     const bool brush = Brush.Style() == bsSolid;
     // A clear pen leaves the whole figure to the brush. A pen of width 0 still draws, one pixel
     // wide, as the thinnest pen the figure rule allows for.
     const int thickness = pen ? std::max(Pen.Width(), 1) : 0;
-    auto spanLeft = [&](int row) { return insets[static_cast<size_t>(row)]; };
     for (int row = 0; row < height; ++row) {
         int left = spanLeft(row);
         int right = width - left;
@@ -158,13 +186,13 @@ void TCanvas::PaintFigure(const TRect& rect, const std::vector<int>& insets) {
 
 void TCanvas::Rectangle(const TRect& rect) {
     if (!rect.IsEmpty()) {
-        PaintFigure(rect, std::vector<int>(static_cast<size_t>(rect.Height()), 0));
+        PaintFigure(rect, 0, 0);
     }
 }
 
 void TCanvas::RoundRect(const TRect& rect, int ellipseWidth, int ellipseHeight) {
     if (!rect.IsEmpty()) {
-        PaintFigure(rect, RoundedInsets(rect.Width(), rect.Height(), ellipseWidth, ellipseHeight));
+        PaintFigure(rect, ellipseWidth, ellipseHeight);
     }
 }
 

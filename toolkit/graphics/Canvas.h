@@ -10,7 +10,6 @@
 #include "toolkit/graphics/PixelBuffer.h"
 
 #include <cstdint>
-#include <vector>
 
 class TCanvas {
 public:
@@ -75,9 +74,9 @@ public:
     void Draw(int x, int y, const TPixelBuffer& image, bool transparent);
 
 private:
-    // Paints a figure given as one horizontal span per row of rect: row y of the figure covers
-    // x from rect.Left + inset[y] to rect.Right - inset[y] - 1.
-    void PaintFigure(const TRect& rect, const std::vector<int>& insets);
+    // Paints a figure given as one horizontal span per row of rect, cut at each corner by a
+    // quarter of an ellipse ellipseWidth by ellipseHeight (none when either is 0 or less).
+    void PaintFigure(const TRect& rect, int ellipseWidth, int ellipseHeight);
 
     TPixelBuffer* FTarget;
     TPoint FOrigin;

@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <compare>
 #include <cstdint>
 #include <map>
 #include <stdexcept>
@@ -163,11 +164,30 @@ int TFontFace::TImpl::Kerning(FT_UInt left, FT_UInt right) const {
 
 namespace {
 
+// A cached face is looked up by family and height without building a key string, so that
+// finding a face already loaded allocates nothing.
+struct TFaceKeyView {
+    std::string_view Family;
+    int PixelHeight = 0;
+    auto operator<=>(const TFaceKeyView&) const = default;
+};
+
+struct TFaceKey {
+    std::string Family;
+    int PixelHeight = 0;
+    operator TFaceKeyView() const { return {Family, PixelHeight}; }
+};
+
+struct TFaceKeyLess {
+    using is_transparent = void;
+    bool operator()(TFaceKeyView left, TFaceKeyView right) const { return left < right; }
+};
+
 // The FreeType library and every face loaded with it. The faces are released before the library
 // that owns them, which separate statics would not guarantee.
 struct TFaceCache {
     FT_Library Library = nullptr;
-    std::map<std::pair<std::string, int>, std::unique_ptr<TFontFace>> Faces;
+    std::map<TFaceKey, std::unique_ptr<TFontFace>, TFaceKeyLess> Faces;
 
     TFaceCache() {
         if (FT_Init_FreeType(&Library) != 0) {
@@ -197,15 +217,14 @@ const TFontFace& TFontFace::Find(const std::string& family, int pixelHeight) {
                                  " pixels; a character height must be at least 1");
     }
     TFaceCache& cache = FaceCache();
-    auto key = std::make_pair(family, pixelHeight);
-    auto found = cache.Faces.find(key);
+    auto found = cache.Faces.find(TFaceKeyView{family, pixelHeight});
     if (found != cache.Faces.end()) {
         return *found->second;
     }
     TFontFile file = FindFontFile(family, pixelHeight);
     std::unique_ptr<TFontFace> face(
         new TFontFace(std::make_unique<TImpl>(cache.Library, file, pixelHeight)));
-    return *cache.Faces.emplace(key, std::move(face)).first->second;
+    return *cache.Faces.emplace(TFaceKey{family, pixelHeight}, std::move(face)).first->second;
 }
 
 TFontFace::TFontFace(std::unique_ptr<TImpl> impl) : Impl(std::move(impl)) {}

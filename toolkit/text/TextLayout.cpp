@@ -3,7 +3,6 @@
 #include "toolkit/text/FontFace.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -48,31 +47,32 @@ int LineWidth(const TFontFace& face, std::string_view line, const TTextFormat& f
     return ForEachRun(face, line, format, [](std::string_view, int) {});
 }
 
-// The text cut at its explicit line breaks: "\r\n", "\n" or a lone "\r".
-std::vector<std::string_view> Paragraphs(std::string_view text) {
-    std::vector<std::string_view> paragraphs;
+// Calls take(paragraph) for each piece of the text between its explicit line breaks: "\r\n",
+// "\n" or a lone "\r".
+template <typename TTake>
+void ForEachParagraph(std::string_view text, TTake take) {
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\n' && text[i] != '\r') {
             continue;
         }
-        paragraphs.push_back(text.substr(start, i - start));
+        take(text.substr(start, i - start));
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             ++i;
         }
         start = i + 1;
     }
-    paragraphs.push_back(text.substr(start));
-    return paragraphs;
+    take(text.substr(start));
 }
 
 // Greedy word wrap: a line takes words while it stays within width; the blanks where a line
 // breaks belong to neither line. A word wider than width still gets a line of its own, whole.
+template <typename TTake>
 void WrapParagraph(const TFontFace& face, std::string_view paragraph, const TTextFormat& format,
-                   int width, std::vector<TLine>& lines) {
+                   int width, TTake take) {
     auto emit = [&](size_t from, size_t to) {
         std::string_view text = paragraph.substr(from, to - from);
-        lines.push_back({text, LineWidth(face, text, format)});
+        take(TLine{text, LineWidth(face, text, format)});
     };
     size_t lineStart = 0;
     size_t lineEnd = 0;
@@ -102,17 +102,25 @@ void WrapParagraph(const TFontFace& face, std::string_view paragraph, const TTex
     emit(lineStart, hasWord ? lineEnd : paragraph.size());
 }
 
-std::vector<TLine> BreakLines(const TFontFace& face, std::string_view text,
-                              const TTextFormat& format, int wrapWidth) {
-    std::vector<TLine> lines;
-    for (std::string_view paragraph : Paragraphs(text)) {
+// Calls take(line) for each line the text is laid out in, from the top. The lines are produced
+// as they are found rather than collected, so that laying out and drawing text allocate nothing.
+template <typename TTake>
+void ForEachLine(const TFontFace& face, std::string_view text, const TTextFormat& format,
+                 int wrapWidth, TTake take) {
+    ForEachParagraph(text, [&](std::string_view paragraph) {
         if (format.WordWrap) {
-            WrapParagraph(face, paragraph, format, wrapWidth, lines);
+            WrapParagraph(face, paragraph, format, wrapWidth, take);
         } else {
-            lines.push_back({paragraph, LineWidth(face, paragraph, format)});
+            take(TLine{paragraph, LineWidth(face, paragraph, format)});
         }
-    }
-    return lines;
+    });
+}
+
+int CountLines(const TFontFace& face, std::string_view text, const TTextFormat& format,
+               int wrapWidth) {
+    int count = 0;
+    ForEachLine(face, text, format, wrapWidth, [&count](const TLine&) { ++count; });
+    return count;
 }
 
 // Half the room left over, rounded down also when the text is wider than the box, so that a
@@ -140,12 +148,13 @@ int Halves(TTextLayout layout) {
 TSize MeasureText(const TFont& font, std::string_view utf8, const TTextFormat& format,
                   int wrapWidth) {
     const TFontFace& face = TFontFace::Find(font.Name(), font.Height());
-    std::vector<TLine> lines = BreakLines(face, utf8, format, wrapWidth);
     int width = 0;
-    for (const TLine& line : lines) {
+    int count = 0;
+    ForEachLine(face, utf8, format, wrapWidth, [&](const TLine& line) {
         width = std::max(width, line.Width);
-    }
-    return {width, static_cast<int>(lines.size()) * face.LineHeight()};
+        ++count;
+    });
+    return {width, count * face.LineHeight()};
 }
 
 void DrawText(TCanvas& canvas, const TRect& box, std::string_view utf8, const TFont& font,
@@ -156,12 +165,13 @@ void DrawText(TCanvas& canvas, const TRect& box, std::string_view utf8, const TF
         return;
     }
     const TFontFace& face = TFontFace::Find(font.Name(), font.Height());
-    std::vector<TLine> lines = BreakLines(face, utf8, format, box.Width());
     const int lineHeight = face.LineHeight();
     const TRect clip = canvas.ClipRect().Offset(-canvas.Origin().X, -canvas.Origin().Y);
-    int y = Place(box.Top, box.Height(), static_cast<int>(lines.size()) * lineHeight,
-                  Halves(format.Layout));
-    for (const TLine& line : lines) {
+    // Text hung from the top starts there whatever its height, so only the other layouts need
+    // the lines counted before the first is drawn.
+    const int lineCount = format.Layout == tlTop ? 0 : CountLines(face, utf8, format, box.Width());
+    int y = Place(box.Top, box.Height(), lineCount * lineHeight, Halves(format.Layout));
+    ForEachLine(face, utf8, format, box.Width(), [&](const TLine& line) {
         if (y < clip.Bottom && y + lineHeight > clip.Top) {
             int x = Place(box.Left, box.Width(), line.Width, Halves(format.Alignment));
             ForEachRun(face, line.Text, format, [&](std::string_view run, int runX) {
@@ -169,5 +179,5 @@ void DrawText(TCanvas& canvas, const TRect& box, std::string_view utf8, const TF
             });
         }
         y += lineHeight;
-    }
+    });
 }

@@ -156,12 +156,44 @@ TEST_P(RoundRectFigureTest, SolidBrushFillsExactlyTheInsideOfTheOutline) {
     EXPECT_TRUE(ImageMatches(Draw(bsSolid), expected, CaseName(GetParam()) + "-solid"));
 }
 
+// Each corner, on its own, cuts away the pixels of its quarter of the box whose centres lie
+// outside its ellipse (one as big as the box at most); nothing else is cut.
+bool CutByACorner(const TRoundCase& c, int x, int y) {
+    long long ew = std::min(c.CornerWidth, c.Width);
+    long long eh = std::min(c.CornerHeight, c.Height);
+    if (ew <= 0 || eh <= 0) {
+        return false;
+    }
+    // Twice the distance of the pixel centre from the nearer side, along each axis.
+    long long fromSide = 2LL * std::min(x, c.Width - 1 - x) + 1;
+    long long fromEnd = 2LL * std::min(y, c.Height - 1 - y) + 1;
+    if (fromSide >= ew || fromEnd >= eh) {
+        return false;
+    }
+    long long dx = fromSide - ew;
+    long long dy = fromEnd - eh;
+    return dx * dx * eh * eh + dy * dy * ew * ew > ew * ew * eh * eh;
+}
+
+TEST_P(RoundRectFigureTest, CoversThePixelsWhoseCentresLieInsideTheCorners) {
+    TPixelBuffer image = Draw(bsSolid);
+    const TRoundCase& c = GetParam();
+    for (int y = 0; y < c.Height; ++y) {
+        for (int x = 0; x < c.Width; ++x) {
+            bool painted = image.ColorAt(Margin + x, Margin + y) != Background;
+            ASSERT_EQ(painted, !CutByACorner(c, x, y)) << "at (" << x << ", " << y << ")";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, RoundRectFigureTest,
                          ::testing::Values(TRoundCase{60, 37, 9, 9}, TRoundCase{20, 10, 2, 2},
                                            TRoundCase{7, 7, 7, 7}, TRoundCase{100, 30, 40, 12},
                                            TRoundCase{5, 40, 1, 10}, TRoundCase{12, 9, 30, 30},
                                            TRoundCase{3, 3, 3, 3}, TRoundCase{1, 1, 1, 1},
-                                           TRoundCase{16, 16, 0, 0}),
+                                           TRoundCase{16, 16, 0, 0},
+                                           // Corners bending more rows than the painter keeps.
+                                           TRoundCase{400, 330, 300, 300}),
                          [](const auto& info) {
                              std::string name = CaseName(info.param);
                              std::replace(name.begin(), name.end(), '-', '_');

@@ -192,6 +192,34 @@ TEST_F(DrawTextTest, WrappedHeadingStaysInItsMeasuredBox) {
     EXPECT_GT(inked.Bottom, box.Top + FaceOf(font).LineHeight()) << "the second line shows";
 }
 
+// A layout other than from the top moves the lines all together, by the room the whole block
+// of them leaves in the box: they look as if hung from the top of a box that just holds them.
+TEST_F(DrawTextTest, LayoutPlacesTheWholeBlockOfLines) {
+    TFont font = MakeFont("Liberation Sans", 20);
+    const int block = 3 * FaceOf(font).LineHeight();
+    // Two words on a line do not fit, so the first paragraph wraps: three lines in all.
+    const std::string text = "HH HH\nHH";
+    const int width = FaceOf(font).TextWidth("HH HH") - 1;
+    const TRect box = Bounds(100, 50, width, block + 41);
+    const struct {
+        TTextLayout Layout;
+        int Drop;
+    } cases[] = {{tlTop, 0}, {tlCenter, 20}, {tlBottom, 41}};
+    for (const auto& c : cases) {
+        TTextFormat format = Wrapped();
+        TPixelBuffer expected(534, 409, 0xFFFFFFFFU);
+        TCanvas expectedCanvas(expected);
+        DrawText(expectedCanvas, Bounds(box.Left, box.Top + c.Drop, width, block), text, font,
+                 format);
+        ASSERT_GT(BoundsOfPixelsUnlike(expected, clWhite).Height(), 2 * block / 3);
+
+        Image = TPixelBuffer(534, 409, 0xFFFFFFFFU);
+        format.Layout = c.Layout;
+        DrawText(Canvas, box, text, font, format);
+        EXPECT_TRUE(ImageMatches(Image, expected, "layout-" + std::to_string(c.Layout)));
+    }
+}
+
 TEST_F(DrawTextTest, CanvasClipCutsFurtherThanTheBox) {
     const TRect cell = Bounds(20, 96, 60, 37);
     Canvas.SetOrigin({5, 0});
