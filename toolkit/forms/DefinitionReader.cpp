@@ -36,8 +36,13 @@ private:
 };
 
 std::string EntryName(const pugi::xml_node& node) {
-    std::string name = node.attribute("Name").value();
-    return "'" + (name.empty() ? std::string("(no name)") : name) + "' (" + node.name() + ")";
+    std::string_view name = node.attribute("Name").value();
+    std::string entry = "'";
+    entry += name.empty() ? std::string_view("(no name)") : name;
+    entry += "' (";
+    entry += node.name();
+    entry += ")";
+    return entry;
 }
 
 // The line (from 1) of a byte offset into the text.
