@@ -13,9 +13,10 @@ probe_pid=''
 trap '[ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null; rm -f "$out" "$out.xwd"' EXIT
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# Waits until the probe has printed a line matching the pattern (an extended regex).
+# Waits until the probe has printed a line matching the pattern (an extended regex). Up to 20 s:
+# the tests share the machine with others, a window manager may take its time to map.
 await() {
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     grep -Eq "^$1\$" "$out" && return 0
     kill -0 "$probe_pid" 2>/dev/null || break
     sleep 0.05
@@ -132,7 +133,7 @@ fi
 
 "$send_delete" "$wid" || fail "could not send WM_DELETE_WINDOW"
 status=''
-for _ in $(seq 100); do
+for _ in $(seq 400); do
   kill -0 "$probe_pid" 2>/dev/null || { wait "$probe_pid"; status=$?; break; }
   sleep 0.05
 done
