@@ -22,7 +22,7 @@ while [ $# -gt 0 ]; do
 done
 [ $# -gt 0 ] || usage
 needed=(Xvfb xdpyinfo)
-[ "$wm" = 1 ] && needed+=(openbox xprop)
+[ "$wm" = 1 ] && needed+=(openbox xprop xmessage)
 for tool in "${needed[@]}"; do
   command -v "$tool" >/dev/null ||
     { echo "with-xvfb: $tool is not installed; run scripts/install-deps.sh" >&2; exit 2; }
@@ -76,13 +76,28 @@ if [ "$wm" = 1 ]; then
   mkdir -p "$work/home"
   HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" openbox >"$work/openbox.log" 2>&1 &
   wm_pid=$!
+  # openbox announces itself before it has finished starting, and a window mapped in between
+  # is never managed. It is ready once it manages a window of its own: a throwaway xmessage,
+  # shown again until it appears in the client list.
   ready=0
-  for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { ready=1; break; }
+  for _ in $(seq 20); do
+    xmessage -name with-xvfb-check ready >/dev/null 2>&1 &
+    check_pid=$!
+    for _ in $(seq 10); do
+      xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q 'window id # 0x' && { ready=1; break; }
+      sleep 0.05
+    done
+    kill "$check_pid" 2>/dev/null
+    wait "$check_pid" 2>/dev/null
+    [ "$ready" = 1 ] && break
     kill -0 "$wm_pid" 2>/dev/null || break
-    sleep 0.05
   done
   [ "$ready" = 1 ] || { echo "with-xvfb: openbox did not start:" >&2; cat "$work/openbox.log" >&2; exit 2; }
+  # The check window is gone again before the command starts.
+  for _ in $(seq 100); do
+    xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q 'window id # 0x' || break
+    sleep 0.05
+  done
 fi
 
 "$@"
