@@ -10,6 +10,10 @@
 #include <benchmark/benchmark.h>
 #include <string>
 
+std::unique_ptr<THeadlessForm1> CreateShownForm1() {
+    return std::make_unique<THeadlessForm1>();
+}
+
 namespace {
 
 void ReportPresentedPixels(benchmark::State& state, const TQuietWindow& window, long long before) {

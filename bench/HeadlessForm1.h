@@ -1,23 +1,12 @@
 #pragma once
 
-// The drill's main window as the real program makes it (definition read, controls created,
-// FormCreate run, window made, first paint shown), on a display in memory.
+// The drill's main window as the real program makes it, on a display in memory that keeps no
+// log, so that every allocation counted belongs to the toolkit.
 
 #include "bench/QuietDisplay.h"
-#include "toolkit/forms/Application.h"
-#include "ui/Unit1.h"
+#include "tests/support/ShownForm1.h"
 
-class THeadlessForm1 {
-public:
-    THeadlessForm1();
-    ~THeadlessForm1();
-    THeadlessForm1(const THeadlessForm1&) = delete;
-    THeadlessForm1& operator=(const THeadlessForm1&) = delete;
-
-    TApplication App;
-    TQuietDisplay* Display = nullptr;
-    TQuietWindow* Window = nullptr;
-};
+using THeadlessForm1 = TShownForm1<TQuietDisplay>;
 
 // Makes one and returns it; out of line so that a profiler can single out creation by name.
 std::unique_ptr<THeadlessForm1> CreateShownForm1();

@@ -4,7 +4,8 @@
 #include "exercise/ExerciseTask.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/PixelAssertions.h"
-#include "tests/ui/Form1Session.h"
+#include "tests/support/ShownForm1.h"
+#include "toolkit/backend/headless/HeadlessDisplay.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ TPoint Centre(int k) {
     return {box.Left + 30, box.Top + 18};
 }
 
-class Form1Test : public ::testing::Test, protected TForm1Session {
+class Form1Test : public ::testing::Test, protected TShownForm1<THeadlessDisplay> {
 protected:
     const TPixelBuffer& Screen() const { return Window->Screen(); }
     TColor At(TPoint p) const { return Screen().ColorAt(p.X, p.Y); }

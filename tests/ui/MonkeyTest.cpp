@@ -10,7 +10,8 @@
 
 #include "exercise/ExerciseTask.h"
 #include "tests/support/PixelAssertions.h"
-#include "tests/ui/Form1Session.h"
+#include "tests/support/ShownForm1.h"
+#include "toolkit/backend/headless/HeadlessDisplay.h"
 
 #include <algorithm>
 #include <array>
@@ -33,7 +34,8 @@ TRect WindowBox(const TControl& control) {
     return Bounds(origin.X, origin.Y, control.Width(), control.Height());
 }
 
-class MonkeyTest : public ::testing::TestWithParam<std::uint32_t>, protected TForm1Session {
+class MonkeyTest : public ::testing::TestWithParam<std::uint32_t>,
+                   protected TShownForm1<THeadlessDisplay> {
 protected:
     void SetUp() override {
         Random.seed(GetParam());
