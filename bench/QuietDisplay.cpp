@@ -2,8 +2,8 @@
 
 #include "toolkit/graphics/Canvas.h"
 
-TQuietWindow::TQuietWindow(const TWindowSpec& spec)
-    : FScreen(spec.ClientWidth, spec.ClientHeight) {}
+TQuietWindow::TQuietWindow(const TWindowParams& params)
+    : FScreen(params.ClientWidth, params.ClientHeight) {}
 
 void TQuietWindow::Present(const TPixelBuffer& image, std::span<const TRect> rects) {
     TCanvas canvas(FScreen);
@@ -20,8 +20,8 @@ TQuietDisplay::TQuietDisplay() {
     FQueue.reserve(64);
 }
 
-std::unique_ptr<TNativeWindow> TQuietDisplay::CreateNativeWindow(const TWindowSpec& spec) {
-    auto window = std::make_unique<TQuietWindow>(spec);
+std::unique_ptr<TNativeWindow> TQuietDisplay::CreateNativeWindow(const TWindowParams& params) {
+    auto window = std::make_unique<TQuietWindow>(params);
     FLastWindow = window.get();
     return window;
 }

@@ -11,7 +11,7 @@
 
 class TQuietWindow final : public TNativeWindow {
 public:
-    explicit TQuietWindow(const TWindowSpec& spec);
+    explicit TQuietWindow(const TWindowParams& params);
 
     void Show() override {}
     void Hide() override {}
@@ -34,7 +34,7 @@ class TQuietDisplay final : public TDisplay {
 public:
     TQuietDisplay();
 
-    std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowSpec& spec) override;
+    std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override;
     // The queue runs dry rather than waits: nothing else will ever post.
     bool WaitEvent(TInputEvent& event) override { return PollEvent(event); }
     bool PollEvent(TInputEvent& event) override;

@@ -95,11 +95,11 @@ TEST_F(Form1Test, FirstViewShowsTheFirstTaskTheColouredLegendAndTheMovedWindow) 
     EXPECT_EQ(At({400, 256}), clBlack);
     EXPECT_EQ(Window->FramePosition(), (TPoint{120, 40}));
     EXPECT_TRUE(Form1->DoubleBuffered());
-    EXPECT_EQ(Window->Spec().Caption, "Признак делимости на 2");
-    EXPECT_EQ(Window->Spec().Frame, TFrameKind::ToolWindow);
-    EXPECT_TRUE(Window->Spec().StayOnTop);
-    EXPECT_EQ(Window->Spec().ClientWidth, 534);
-    EXPECT_EQ(Window->Spec().ClientHeight, 409);
+    EXPECT_EQ(Window->Params().Caption, "Признак делимости на 2");
+    EXPECT_EQ(Window->Params().Frame, TFrameKind::ToolWindow);
+    EXPECT_TRUE(Window->Params().StayOnTop);
+    EXPECT_EQ(Window->Params().ClientWidth, 534);
+    EXPECT_EQ(Window->Params().ClientHeight, 409);
     ExpectConsistentScreen();
 }
 

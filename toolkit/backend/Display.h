@@ -31,7 +31,7 @@ enum class TPointerShape { Arrow, Hand };
 
 class TNativeWindow;
 
-struct TWindowSpec {
+struct TWindowParams {
     std::string Caption; // UTF-8
     int ClientWidth = 0;
     int ClientHeight = 0;
@@ -98,7 +98,7 @@ struct TInputEvent {
 class TDisplay {
 public:
     virtual ~TDisplay() = default;
-    virtual std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowSpec& spec) = 0;
+    virtual std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) = 0;
     // Takes the next event, waiting as long as it takes. Returns false when no event can ever
     // come again (a test's script ran out); a broken connection raises EDisplayError.
     virtual bool WaitEvent(TInputEvent& event) = 0;

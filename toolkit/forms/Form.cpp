@@ -57,21 +57,21 @@ void TForm::CreateHandle() {
         return;
     }
     TApplication& application = Application();
-    TWindowSpec spec;
-    spec.Caption = Caption();
-    spec.ClientWidth = Width();
-    spec.ClientHeight = Height();
-    spec.Left = Left();
-    spec.Top = Top();
-    spec.CenterOnScreen = FPosition == poScreenCenter;
-    spec.Frame = FBorderStyle == bsToolWindow ? TFrameKind::ToolWindow : TFrameKind::Dialog;
-    spec.StayOnTop = FFormStyle == fsStayOnTop;
-    spec.ApplicationTitle = application.Title();
-    spec.Icons = application.Icons();
+    TWindowParams params;
+    params.Caption = Caption();
+    params.ClientWidth = Width();
+    params.ClientHeight = Height();
+    params.Left = Left();
+    params.Top = Top();
+    params.CenterOnScreen = FPosition == poScreenCenter;
+    params.Frame = FBorderStyle == bsToolWindow ? TFrameKind::ToolWindow : TFrameKind::Dialog;
+    params.StayOnTop = FFormStyle == fsStayOnTop;
+    params.ApplicationTitle = application.Title();
+    params.Icons = application.Icons();
     if (application.MainForm() != nullptr && application.MainForm() != this) {
-        spec.Owner = application.MainForm()->NativeWindow();
+        params.Owner = application.MainForm()->NativeWindow();
     }
-    FWindow = application.Display().CreateNativeWindow(spec);
+    FWindow = application.Display().CreateNativeWindow(params);
     FRouter.SetDoubleClickTime(application.Display().DoubleClickTime());
     FImage.Resize(Width(), Height());
     FInvalid.assign(1, ClientRect());

@@ -28,7 +28,7 @@ TEST_F(FormTest, CreateFormSetsTheReferenceFirstAndRunsOnCreateAfterLoading) {
     EXPECT_EQ(App.MainForm(), TProbeForm::Reference);
     EXPECT_TRUE(TProbeForm::Reference->HandleAllocated());
     EXPECT_FALSE(Display().LastWindow()->Shown());
-    EXPECT_EQ(Display().LastWindow()->Spec().Caption, "Проба");
+    EXPECT_EQ(Display().LastWindow()->Params().Caption, "Проба");
 }
 
 TEST_F(FormTest, BrokenDefinitionsFailWithTheEntryAndTheReason) {
@@ -100,7 +100,7 @@ TEST_F(FormTest, AnErrorInAHandlerIsShownInABoxAndTheLoopGoesOn) {
 
     EXPECT_EQ(Log.Events.back(), "label down");
     ASSERT_EQ(Display().CreatedWindows().size(), 2U);
-    const TWindowSpec& box = Display().CreatedWindows()[1];
+    const TWindowParams& box = Display().CreatedWindows()[1];
     EXPECT_EQ(box.Caption, App.Title());
     EXPECT_EQ(box.Frame, TFrameKind::Dialog);
     EXPECT_TRUE(box.CenterOnScreen);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-THeadlessWindow::THeadlessWindow(THeadlessDisplay& display, const TWindowSpec& spec)
-    : FDisplay(display), FSpec(spec), FScreen(spec.ClientWidth, spec.ClientHeight) {}
+THeadlessWindow::THeadlessWindow(THeadlessDisplay& display, const TWindowParams& params)
+    : FDisplay(display), FParams(params), FScreen(params.ClientWidth, params.ClientHeight) {}
 
 THeadlessWindow::~THeadlessWindow() {
     FDisplay.Forget(this);
@@ -27,14 +27,14 @@ void THeadlessWindow::Present(const TPixelBuffer& image, std::span<const TRect> 
 }
 
 void THeadlessWindow::MoveFrameTo(int left, int top) {
-    FSpec.Left = left;
-    FSpec.Top = top;
+    FParams.Left = left;
+    FParams.Top = top;
 }
 
-std::unique_ptr<TNativeWindow> THeadlessDisplay::CreateNativeWindow(const TWindowSpec& spec) {
-    auto window = std::make_unique<THeadlessWindow>(*this, spec);
+std::unique_ptr<TNativeWindow> THeadlessDisplay::CreateNativeWindow(const TWindowParams& params) {
+    auto window = std::make_unique<THeadlessWindow>(*this, params);
     FWindows.push_back(window.get());
-    FCreated.push_back(spec);
+    FCreated.push_back(params);
     return window;
 }
 

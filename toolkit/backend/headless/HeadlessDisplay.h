@@ -13,7 +13,7 @@ class THeadlessDisplay;
 
 class THeadlessWindow final : public TNativeWindow {
 public:
-    THeadlessWindow(THeadlessDisplay& display, const TWindowSpec& spec);
+    THeadlessWindow(THeadlessDisplay& display, const TWindowParams& params);
     ~THeadlessWindow() override;
     THeadlessWindow(const THeadlessWindow&) = delete;
     THeadlessWindow& operator=(const THeadlessWindow&) = delete;
@@ -24,12 +24,12 @@ public:
     void SetPointer(TPointerShape shape) override { FPointer = shape; }
     void MoveFrameTo(int left, int top) override;
 
-    const TWindowSpec& Spec() const { return FSpec; }
+    const TWindowParams& Params() const { return FParams; }
     bool Shown() const { return FShown; }
     // What the screen shows: the presented pixels of the client area.
     const TPixelBuffer& Screen() const { return FScreen; }
     TPointerShape Pointer() const { return FPointer; }
-    TPoint FramePosition() const { return {FSpec.Left, FSpec.Top}; }
+    TPoint FramePosition() const { return {FParams.Left, FParams.Top}; }
 
     // Every Present call since the log was last cleared, one entry a call.
     struct TPresentation {
@@ -41,7 +41,7 @@ public:
 
 private:
     THeadlessDisplay& FDisplay;
-    TWindowSpec FSpec;
+    TWindowParams FParams;
     bool FShown = false;
     TPixelBuffer FScreen;
     TPointerShape FPointer = TPointerShape::Arrow;
@@ -50,7 +50,7 @@ private:
 
 class THeadlessDisplay final : public TDisplay {
 public:
-    std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowSpec& spec) override;
+    std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override;
     // Hands out the queued events; false once the queue is empty, as no more can come.
     bool WaitEvent(TInputEvent& event) override { return PollEvent(event); }
     bool PollEvent(TInputEvent& event) override;
@@ -62,7 +62,7 @@ public:
     THeadlessWindow* LastWindow() const { return FWindows.empty() ? nullptr : FWindows.back(); }
 
     // The requested properties of every window made so far, in order, including closed ones.
-    const std::vector<TWindowSpec>& CreatedWindows() const { return FCreated; }
+    const std::vector<TWindowParams>& CreatedWindows() const { return FCreated; }
 
     // Queues input for a window (the newest one at the time the event is taken when none is
     // given, so that input queued ahead reaches a message box that opens meanwhile). Events are
@@ -87,7 +87,7 @@ private:
     void Forget(THeadlessWindow* window);
     std::deque<TInputEvent> FQueue;
     std::vector<THeadlessWindow*> FWindows;
-    std::vector<TWindowSpec> FCreated;
+    std::vector<TWindowParams> FCreated;
     std::uint32_t FTime = 0;
     bool FClassicLook = false;
 };

@@ -24,11 +24,11 @@ public:
           FInstance(InstanceNameOf(program_invocation_short_name)),
           FClass(program_invocation_short_name) {}
 
-    std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowSpec& spec) override {
-        auto window =
-            std::make_unique<TX11Window>(TX11WindowContext{FConnection, FCursors, FWindows}, spec);
-        FInstance = InstanceNameOf(spec.ApplicationTitle);
-        FClass = spec.ApplicationTitle;
+    std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override {
+        auto window = std::make_unique<TX11Window>(
+            TX11WindowContext{FConnection, FCursors, FWindows}, params);
+        FInstance = InstanceNameOf(params.ApplicationTitle);
+        FClass = params.ApplicationTitle;
         return window;
     }
 

@@ -18,23 +18,23 @@ constexpr std::uint32_t EventMask =
     XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 
 // The X protocol takes sizes of 1 to 32767 pixels.
-void CheckClientSize(const TWindowSpec& spec) {
-    if (spec.ClientWidth < 1 || spec.ClientHeight < 1 || spec.ClientWidth > 32767 ||
-        spec.ClientHeight > 32767) {
-        throw EDisplayError("cannot create the window \"" + spec.Caption +
-                            "\" with a client area of " + std::to_string(spec.ClientWidth) +
-                            " by " + std::to_string(spec.ClientHeight) +
+void CheckClientSize(const TWindowParams& params) {
+    if (params.ClientWidth < 1 || params.ClientHeight < 1 || params.ClientWidth > 32767 ||
+        params.ClientHeight > 32767) {
+        throw EDisplayError("cannot create the window \"" + params.Caption +
+                            "\" with a client area of " + std::to_string(params.ClientWidth) +
+                            " by " + std::to_string(params.ClientHeight) +
                             " pixels; each side must be 1 to 32767");
     }
 }
 
-xcb_window_t OwnerId(const TWindowSpec& spec) {
-    if (spec.Owner == nullptr) {
+xcb_window_t OwnerId(const TWindowParams& params) {
+    if (params.Owner == nullptr) {
         return XCB_WINDOW_NONE;
     }
-    const auto* owner = dynamic_cast<const TX11Window*>(spec.Owner);
+    const auto* owner = dynamic_cast<const TX11Window*>(params.Owner);
     if (owner == nullptr) {
-        throw EDisplayError("the owner of the window \"" + spec.Caption +
+        throw EDisplayError("the owner of the window \"" + params.Caption +
                             "\" is not a window of the same X display");
     }
     return owner->Id();
@@ -42,25 +42,25 @@ xcb_window_t OwnerId(const TWindowSpec& spec) {
 
 } // namespace
 
-TPoint TX11Window::PlaceOf(const TX11Connection& connection, const TWindowSpec& spec) {
-    if (!spec.CenterOnScreen) {
-        return {spec.Left, spec.Top};
+TPoint TX11Window::PlaceOf(const TX11Connection& connection, const TWindowParams& params) {
+    if (!params.CenterOnScreen) {
+        return {params.Left, params.Top};
     }
     // The frame's size is known only once the window manager has framed the window; centring
     // the client area is off by half the frame at most.
     const xcb_screen_t* screen = connection.Screen();
-    return {(int(screen->width_in_pixels) - spec.ClientWidth) / 2,
-            (int(screen->height_in_pixels) - spec.ClientHeight) / 2};
+    return {(int(screen->width_in_pixels) - params.ClientWidth) / 2,
+            (int(screen->height_in_pixels) - params.ClientHeight) / 2};
 }
 
-TX11Window::TX11Window(TX11WindowContext context, const TWindowSpec& spec)
-    : FContext(context), FId(XCB_WINDOW_NONE), FClientSize{spec.ClientWidth, spec.ClientHeight},
-      FStayOnTop(spec.StayOnTop), FModal(spec.Frame == TFrameKind::Dialog) {
-    CheckClientSize(spec);
-    const xcb_window_t owner = OwnerId(spec);
+TX11Window::TX11Window(TX11WindowContext context, const TWindowParams& params)
+    : FContext(context), FId(XCB_WINDOW_NONE), FClientSize{params.ClientWidth, params.ClientHeight},
+      FStayOnTop(params.StayOnTop), FModal(params.Frame == TFrameKind::Dialog) {
+    CheckClientSize(params);
+    const xcb_window_t owner = OwnerId(params);
     TX11Connection& connection = FContext.Connection;
     xcb_connection_t* c = connection.Get();
-    FFramePosition = PlaceOf(connection, spec);
+    FFramePosition = PlaceOf(connection, params);
     FId = xcb_generate_id(c);
     // No background: until the first Present the server leaves the area alone instead of
     // flashing a colour the toolkit did not choose.
@@ -71,13 +71,13 @@ TX11Window::TX11Window(TX11WindowContext context, const TWindowSpec& spec)
                                                  FContext.Cursors.Cursor(TPointerShape::Arrow)};
     xcb_create_window(c, connection.Depth(), FId, connection.Screen()->root,
                       std::int16_t(FFramePosition.X), std::int16_t(FFramePosition.Y),
-                      std::uint16_t(spec.ClientWidth), std::uint16_t(spec.ClientHeight), 0,
+                      std::uint16_t(params.ClientWidth), std::uint16_t(params.ClientHeight), 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, connection.Visual(),
                       XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK |
                           XCB_CW_COLORMAP | XCB_CW_CURSOR,
                       values.data());
     try {
-        WriteWindowProperties(connection, FId, spec, FFramePosition, owner);
+        WriteWindowProperties(connection, FId, params, FFramePosition, owner);
         FWriter = std::make_unique<TX11ImageWriter>(connection, FId);
     } catch (...) {
         xcb_destroy_window(c, FId);

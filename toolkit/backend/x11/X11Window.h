@@ -24,7 +24,7 @@ struct TX11WindowContext {
 
 class TX11Window : public TNativeWindow {
 public:
-    TX11Window(TX11WindowContext context, const TWindowSpec& spec);
+    TX11Window(TX11WindowContext context, const TWindowParams& params);
     ~TX11Window() override;
     TX11Window(const TX11Window&) = delete;
     TX11Window& operator=(const TX11Window&) = delete;
@@ -42,7 +42,7 @@ public:
     bool SetFocused(bool focused);
 
 private:
-    static TPoint PlaceOf(const TX11Connection& connection, const TWindowSpec& spec);
+    static TPoint PlaceOf(const TX11Connection& connection, const TWindowParams& params);
 
     TX11WindowContext FContext;
     xcb_window_t FId;

@@ -50,7 +50,7 @@ void WriteOwnerAndProcess(TX11Connection& connection, xcb_window_t window) {
     }
 }
 
-void WriteFrame(TX11Connection& connection, xcb_window_t window, const TWindowSpec& spec,
+void WriteFrame(TX11Connection& connection, xcb_window_t window, const TWindowParams& params,
                 xcb_window_t owner) {
     const std::array<std::uint32_t, 5> motif = {
         MwmHintsFunctions | MwmHintsDecorations, MwmFuncMove | MwmFuncClose,
@@ -60,7 +60,7 @@ void WriteFrame(TX11Connection& connection, xcb_window_t window, const TWindowSp
     xcb_ewmh_connection_t& ewmh = connection.Ewmh();
     // A tool window stays a normal window: the utility type would cost the taskbar entry.
     xcb_atom_t type = ewmh._NET_WM_WINDOW_TYPE_NORMAL;
-    if (spec.Frame == TFrameKind::Dialog) {
+    if (params.Frame == TFrameKind::Dialog) {
         type = ewmh._NET_WM_WINDOW_TYPE_DIALOG;
         if (owner != XCB_WINDOW_NONE) {
             xcb_icccm_set_wm_transient_for(connection.Get(), window, owner);
@@ -105,11 +105,11 @@ void WriteNormalHints(TX11Connection& connection, xcb_window_t window, TPoint po
     xcb_icccm_set_wm_normal_hints(connection.Get(), window, &hints);
 }
 
-void WriteWindowProperties(TX11Connection& connection, xcb_window_t window, const TWindowSpec& spec,
-                           TPoint position, xcb_window_t owner) {
-    WriteName(connection, window, spec.Caption);
-    WriteClass(connection, window, spec.ApplicationTitle);
-    WriteNormalHints(connection, window, position, {spec.ClientWidth, spec.ClientHeight});
+void WriteWindowProperties(TX11Connection& connection, xcb_window_t window,
+                           const TWindowParams& params, TPoint position, xcb_window_t owner) {
+    WriteName(connection, window, params.Caption);
+    WriteClass(connection, window, params.ApplicationTitle);
+    WriteNormalHints(connection, window, position, {params.ClientWidth, params.ClientHeight});
     xcb_icccm_wm_hints_t hints{};
     xcb_icccm_wm_hints_set_input(&hints, 1);
     xcb_icccm_wm_hints_set_normal(&hints);
@@ -119,8 +119,8 @@ void WriteWindowProperties(TX11Connection& connection, xcb_window_t window, cons
     xcb_icccm_set_wm_protocols(connection.Get(), window, ewmh.WM_PROTOCOLS,
                                std::uint32_t(protocols.size()), protocols.data());
     WriteOwnerAndProcess(connection, window);
-    WriteFrame(connection, window, spec, owner);
-    WriteIcons(connection, window, spec.Icons);
+    WriteFrame(connection, window, params, owner);
+    WriteIcons(connection, window, params.Icons);
 }
 
 void WriteInitialState(TX11Connection& connection, xcb_window_t window, bool stayOnTop,

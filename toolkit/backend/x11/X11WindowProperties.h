@@ -11,8 +11,8 @@ class TX11Connection;
 
 // Everything that is written once, before the window is first mapped. The position is where
 // the outer frame's top-left corner goes.
-void WriteWindowProperties(TX11Connection& connection, xcb_window_t window, const TWindowSpec& spec,
-                           TPoint position, xcb_window_t owner);
+void WriteWindowProperties(TX11Connection& connection, xcb_window_t window,
+                           const TWindowParams& params, TPoint position, xcb_window_t owner);
 
 // The size and position hints alone, again when the window is moved while unmapped.
 void WriteNormalHints(TX11Connection& connection, xcb_window_t window, TPoint position,

@@ -122,16 +122,16 @@ int Run(int argc, char** argv) {
         return 2;
     }
     std::unique_ptr<TDisplay> display = OpenX11Display();
-    TWindowSpec spec;
-    spec.Caption = "Проба окна";
-    spec.ClientWidth = 200;
-    spec.ClientHeight = 120;
-    spec.Left = 300;
-    spec.Top = 200;
-    spec.StayOnTop = true;
-    spec.ApplicationTitle = "Probe";
-    spec.Icons = {Icon(16), Icon(32)};
-    std::unique_ptr<TNativeWindow> window = display->CreateNativeWindow(spec);
+    TWindowParams params;
+    params.Caption = "Проба окна";
+    params.ClientWidth = 200;
+    params.ClientHeight = 120;
+    params.Left = 300;
+    params.Top = 200;
+    params.StayOnTop = true;
+    params.ApplicationTitle = "Probe";
+    params.Icons = {Icon(16), Icon(32)};
+    std::unique_ptr<TNativeWindow> window = display->CreateNativeWindow(params);
 
     TPixelBuffer image(200, 120, ProbeRightColour);
     const TRect whole = image.BoundsRect();
