@@ -1,6 +1,7 @@
 #include "toolkit/controls/Control.h"
 
 #include "toolkit/controls/WinControl.h"
+#include "toolkit/graphics/PropertyChange.h"
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
     Font.OnChange = [this] { Invalidate(); };
@@ -56,22 +57,19 @@ void TControl::SetVisible(bool visible) {
 }
 
 void TControl::SetEnabled(bool enabled) {
-    if (enabled != FEnabled) {
-        FEnabled = enabled;
+    if (ChangeProperty(FEnabled, enabled)) {
         Invalidate();
     }
 }
 
 void TControl::SetCaption(const std::string& caption) {
-    if (caption != FCaption) {
-        FCaption = caption;
+    if (ChangeProperty(FCaption, caption)) {
         TextChanged();
     }
 }
 
 void TControl::SetColor(TColor color) {
-    if (color != FColor) {
-        FColor = color;
+    if (ChangeProperty(FColor, color)) {
         Invalidate();
     }
 }

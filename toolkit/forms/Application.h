@@ -49,7 +49,6 @@ public:
     void SetDisplayFactory(std::function<std::unique_ptr<TDisplay>()> factory);
     void SetDisplay(std::unique_ptr<TDisplay> display);
     TDisplay& Display();
-    bool HasDisplay() const { return FDisplay != nullptr; }
 
     // The application icon at 16, 32 and 48 pixels, from the resource "MAINICON"; empty when the
     // executable carries none.

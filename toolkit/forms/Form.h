@@ -65,8 +65,6 @@ public:
     void HandleEvent(const TInputEvent& event);
     // Repaints what was invalidated and shows it; nothing when nothing changed.
     void PaintPending();
-    // What is waiting to be repainted, in client coordinates.
-    const std::vector<TRect>& PendingRects() const { return FInvalid; }
     const TPixelBuffer& Image() const { return FImage; }
     // Paints the whole client area from scratch into a separate image (for checks and tests).
     TPixelBuffer PaintFromScratch();

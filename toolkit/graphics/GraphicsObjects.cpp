@@ -1,5 +1,7 @@
 #include "toolkit/graphics/GraphicsObjects.h"
 
+#include "toolkit/graphics/PropertyChange.h"
+
 namespace {
 void Notify(const TNotifyChange& onChange) {
     if (onChange) {
@@ -13,22 +15,19 @@ void TPen::Changed() {
 }
 
 void TPen::SetColor(TColor color) {
-    if (color != FColor) {
-        FColor = color;
+    if (ChangeProperty(FColor, color)) {
         Changed();
     }
 }
 
 void TPen::SetWidth(int width) {
-    if (width != FWidth) {
-        FWidth = width;
+    if (ChangeProperty(FWidth, width)) {
         Changed();
     }
 }
 
 void TPen::SetStyle(TPenStyle style) {
-    if (style != FStyle) {
-        FStyle = style;
+    if (ChangeProperty(FStyle, style)) {
         Changed();
     }
 }
@@ -61,22 +60,19 @@ void TFont::Changed() {
 }
 
 void TFont::SetName(const std::string& name) {
-    if (name != FName) {
-        FName = name;
+    if (ChangeProperty(FName, name)) {
         Changed();
     }
 }
 
 void TFont::SetHeight(int height) {
-    if (height != FHeight) {
-        FHeight = height;
+    if (ChangeProperty(FHeight, height)) {
         Changed();
     }
 }
 
 void TFont::SetColor(TColor color) {
-    if (color != FColor) {
-        FColor = color;
+    if (ChangeProperty(FColor, color)) {
         Changed();
     }
 }

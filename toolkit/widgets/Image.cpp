@@ -1,6 +1,6 @@
 #include "toolkit/widgets/Image.h"
 
-#include "toolkit/widgets/PropertyChange.h"
+#include "toolkit/graphics/PropertyChange.h"
 
 TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
     SetBounds(0, 0, 105, 105);

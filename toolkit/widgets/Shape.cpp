@@ -1,6 +1,6 @@
 #include "toolkit/widgets/Shape.h"
 
-#include "toolkit/widgets/PropertyChange.h"
+#include "toolkit/graphics/PropertyChange.h"
 
 #include <algorithm>
 

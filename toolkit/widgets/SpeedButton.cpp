@@ -1,6 +1,6 @@
 #include "toolkit/widgets/SpeedButton.h"
 
-#include "toolkit/widgets/PropertyChange.h"
+#include "toolkit/graphics/PropertyChange.h"
 
 TSpeedButton::TSpeedButton(TComponent* owner) : TButtonControl(owner) {
     SetBounds(0, 0, 23, 22);

@@ -54,8 +54,6 @@ public:
     // Hands out the queued events; false once the queue is empty, as no more can come.
     bool WaitEvent(TInputEvent& event) override { return PollEvent(event); }
     bool PollEvent(TInputEvent& event) override;
-    bool ClassicLookRequested() const override { return FClassicLook; }
-    void SetClassicLook(bool classic) { FClassicLook = classic; }
 
     // The windows made so far that still exist, oldest first.
     const std::vector<THeadlessWindow*>& Windows() const { return FWindows; }
@@ -80,8 +78,6 @@ public:
     void SetTime(std::uint32_t time) { FTime = time; }
     static constexpr std::uint32_t TimeStep = 1000;
 
-    bool HasPendingEvents() const { return !FQueue.empty(); }
-
 private:
     friend class THeadlessWindow;
     void Forget(THeadlessWindow* window);
@@ -89,5 +85,4 @@ private:
     std::vector<THeadlessWindow*> FWindows;
     std::vector<TWindowParams> FCreated;
     std::uint32_t FTime = 0;
-    bool FClassicLook = false;
 };
