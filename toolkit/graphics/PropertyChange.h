@@ -1,7 +1,7 @@
 #pragma once
 
-// The first half of every property setter of the toolkit: a new value is stored, and the setter repaints
-// or refits only when the value really changed.
+// The first half of every property setter of the toolkit: a new value is stored, and the setter
+// repaints or refits only when the value really changed.
 
 // Stores value in field; true when it differs from what was there.
 template <class T>

@@ -1,7 +1,7 @@
 #include "toolkit/widgets/Label.h"
 
-#include "toolkit/widgets/ControlText.h"
 #include "toolkit/graphics/PropertyChange.h"
+#include "toolkit/widgets/ControlText.h"
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
     Font.OnChange = [this] { Refit(); };
