@@ -26,14 +26,14 @@ if [ "${1:-}" = --startup ]; then
     printf '%-22s %10.1f ms %10.1f MB\n' "$name" "$ms" "$(awk -v k="$kb" 'BEGIN {print k / 1024}')"
   }
   printf '%-22s %13s %13s\n' "start-up, median of $runs" "first frame" "peak RSS"
-  measure "drill" 405 260 dcffdc "$build/app/drill"
+  measure "drill" 405 260 dcffdc "$build/app/evens"
   measure "floor (bare XCB)" 267 204 ffffff "$build/bench/drill_floor_window"
   exit 0
 fi
 
 [ $# -eq 1 ] || { echo "usage: run-benchmarks.sh BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd)
-for target in bench/drill_benchmarks bench/drill_startup_probe bench/drill_floor_window app/drill; do
+for target in bench/drill_benchmarks bench/drill_startup_probe bench/drill_floor_window app/evens; do
   [ -x "$build/$target" ] ||
     { echo "error: $build/$target is missing; build with -DDRILL_BENCHMARKS=ON first" >&2; exit 1; }
 done

@@ -13,7 +13,7 @@ if [ "${1:-}" = --first-view ]; then
   "$drill" &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
-  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --class '^drill$' | head -n 1) || true
+  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --class '^evens$' | head -n 1) || true
   [ -n "$window" ] || { echo "error: the drill showed no window within 30 s" >&2; exit 1; }
   # The window is drawn once the drill has nothing else to do; the background right of the
   # legend turns white then.
@@ -36,7 +36,7 @@ if [ "${1:-}" = --first-view ]; then
 fi
 
 build=${1:-build}
-drill="$build/app/drill"
+drill="$build/app/evens"
 if [ ! -x "$drill" ]; then
   echo "error: $drill does not exist; build it first with 'make build'" >&2
   exit 1

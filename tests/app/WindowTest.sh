@@ -17,7 +17,7 @@ if [ "$mode" = bare ]; then
   frame_x=$win_x frame_y=$win_y
   props=$(xprop -id "$window")
   for want in \
-    'WM_CLASS(STRING) = "drill", "drill"' \
+    'WM_CLASS(STRING) = "evens", "evens"' \
     '_NET_WM_NAME(UTF8_STRING) = "Признак делимости на 2"' \
     '_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a, 0x0, 0x0' \
     'program specified minimum size: 534 by 409' \

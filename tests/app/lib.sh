@@ -96,12 +96,12 @@ await_main_window() {
   # The class name is the application title, which contains no regex characters.
   local id
   for _ in $(seq $((WaitSeconds * 20))); do
-    id=$(xdotool search --onlyvisible --pid "$drill_pid" --class '^drill$' 2>/dev/null | head -n 1)
+    id=$(xdotool search --onlyvisible --pid "$drill_pid" --class '^evens$' 2>/dev/null | head -n 1)
     [ -n "$id" ] && break
     drill_running || give_up "the drill ended before it showed its window"
     sleep 0.05
   done
-  [ -n "$id" ] || give_up "the drill showed no window of class 'drill' within $WaitSeconds s"
+  [ -n "$id" ] || give_up "the drill showed no window of class 'evens' within $WaitSeconds s"
   use_window "$id"
   poll painted || give_up "the window's client area never showed its white background"
   settle
