@@ -13,7 +13,7 @@ endif
 .PHONY: run test test-sanitize build deps bench format clean
 
 deps:
-	@./scripts/install-deps.sh
+	@./scripts/install-deps.sh build test
 
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null

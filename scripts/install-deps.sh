@@ -1,43 +1,73 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing the drill need.
-# Packages that are already installed are left alone; apt-get runs directly as root and
-# through sudo otherwise.
+# install-deps.sh GROUP...
+# Installs the Debian packages of the groups named, leaving those already installed alone:
+#   build    compiling the drill and the faces it draws with
+#   display  a virtual display and screenshots, for showing the drill where no display is
+#   test     the tests, the benchmarks and the package checks (with display)
+# apt-get runs directly as root and through sudo otherwise. The package lists are fetched first
+# when apt knows no package yet, as on a machine just installed.
 set -euo pipefail
 
-packages=(
-  # build
-  cmake g++ make pkg-config clang-format
+build=(
+  cmake g++ make pkg-config
   # the toolkit's libraries
   libxcb1-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-keysyms1-dev
   libxcb-cursor-dev libxcb-xrm-dev libfontconfig-dev libfreetype-dev libgif-dev libpugixml-dev
   # faces the toolkit substitutes for the window's named fonts
   fonts-liberation2 fonts-dejavu-core
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
-  # virtual display, input injection, window properties, screenshots, a window manager
-  xvfb xdotool x11-utils x11-apps imagemagick openbox
-  # process tools the end-to-end tests use (pgrep)
-  procps
+)
+display=(
+  # virtual display, input injection, window properties, screenshots
+  xvfb xdotool x11-utils imagemagick
+)
+test=(
+  clang-format libgtest-dev libgmock-dev libbenchmark-dev
+  # window dumps, a window manager, process tools (pgrep)
+  x11-apps openbox procps
 )
 
+[ $# -gt 0 ] || { echo "usage: install-deps.sh build|display|test..." >&2; exit 2; }
+wanted=()
+for group in "$@"; do
+  case "$group" in
+    build) wanted+=("${build[@]}") ;;
+    display) wanted+=("${display[@]}") ;;
+    test) wanted+=("${display[@]}" "${test[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (build, display or test)" >&2; exit 2 ;;
+  esac
+done
+
 missing=()
-for p in "${packages[@]}"; do
+for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
 done
+[ ${#missing[@]} -gt 0 ] || exit 0
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "Installing missing packages: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
 else
-  command -v sudo >/dev/null || { echo "error: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  command -v sudo >/dev/null ||
+    { echo "error: installing ${missing[*]} needs root; run this as root or install sudo" >&2; exit 1; }
   as_root=(sudo)
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+# apt's own chatter goes to a log that is shown only when something fails.
+log=$(mktemp "${TMPDIR:-/tmp}/install-deps.XXXXXX")
+trap 'rm -f "$log"' EXIT
+apt_get() {
+  if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "error: apt-get $1 failed (its output is above)" >&2
+    exit 1
+  fi
+}
+
+echo "Installing ${#missing[@]} Debian packages: ${missing[*]}"
+# A fresh machine has empty package lists; lists older than a day may name versions gone from
+# the mirror.
+if [ -z "$(find /var/lib/apt/lists -maxdepth 1 -name '*_Packages*' -mtime -1 -print -quit 2>/dev/null)" ]; then
+  apt_get update
+fi
+apt_get install -y --no-install-recommends "${missing[@]}"
