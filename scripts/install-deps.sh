@@ -4,6 +4,7 @@
 #   build    compiling the drill and the faces it draws with
 #   display  a virtual display and screenshots, for showing the drill where no display is
 #   test     the tests, the benchmarks and the package checks (with display)
+#   fresh-root  building minimal Debian roots, where CI proves the README's commands
 # apt-get runs directly as root and through sudo otherwise. The package lists are fetched first
 # when apt knows no package yet, as on a machine just installed.
 set -euo pipefail
@@ -25,15 +26,17 @@ test=(
   # window dumps, a window manager, process tools (pgrep)
   x11-apps openbox procps
 )
+fresh_root=(mmdebstrap)
 
-[ $# -gt 0 ] || { echo "usage: install-deps.sh build|display|test..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: install-deps.sh build|display|test|fresh-root..." >&2; exit 2; }
 wanted=()
 for group in "$@"; do
   case "$group" in
     build) wanted+=("${build[@]}") ;;
     display) wanted+=("${display[@]}") ;;
     test) wanted+=("${display[@]}" "${test[@]}") ;;
-    *) echo "install-deps.sh: unknown group '$group' (build, display or test)" >&2; exit 2 ;;
+    fresh-root) wanted+=("${fresh_root[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (build, display, test or fresh-root)" >&2; exit 2 ;;
   esac
 done
 

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# in-fresh-root.sh develop CHECKOUT | install FOLDER
+# The steps that .ci/fresh-root.sh runs inside its two roots, as root:
+#   develop  the README's two commands in CHECKOUT (the run command as the user teacher, who
+#            has sudo, the test command as root), then the Debian package
+#   install  the package in FOLDER installed, started from its desktop entry on a virtual
+#            display, compared with the developer's first view, and purged
+set -euo pipefail
+readonly Path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin
+readonly DesktopEntry=/usr/share/applications/org.evensdrill.Evens.desktop
+# The part of the window that the fifteen numbers cover; they differ from run to run.
+readonly GridArea='rectangle 20,96 359,244'
+
+fail() {
+  echo "in-fresh-root: $*" >&2
+  exit 1
+}
+
+# as_teacher COMMAND...: runs COMMAND as the user teacher, with a login's environment.
+as_teacher() {
+  runuser -u teacher -- env -i PATH="$Path" HOME=/home/teacher TERM=dumb "$@"
+}
+
+# png_size FILE: prints WIDTHxHEIGHT from the PNG header, read with no image tool.
+png_size() {
+  local fields
+  fields=$(od -An -tu1 -j16 -N8 "$1") || return 1
+  read -r a b c d e f g h <<<"$fields"
+  echo "$((((a * 256 + b) * 256 + c) * 256 + d))x$((((e * 256 + f) * 256 + g) * 256 + h))"
+}
+
+# Pixels outside the numbers, as a checksum.
+outside_numbers() {
+  convert "$1" -fill black -draw "$GridArea" rgb:- | md5sum
+}
+
+case "${1:-}" in
+  develop)
+    cd "$2"
+    for tool in make cmake g++ git; do
+      ! command -v "$tool" >/dev/null || fail "this root is not fresh: it has $tool"
+    done
+    [ -z "$(find /var/lib/apt/lists -name '*_Packages*' -print -quit)" ] ||
+      fail "this root is not fresh: its package lists are filled"
+
+    echo "-- ./project run, as a user with sudo, with no display"
+    as_teacher bash -c "cd '$2' && ./project run"
+    size=$(png_size build/drill-first-view.png) || fail "the run command saved no first view"
+    [ "$size" = 534x409 ] || fail "the first view is $size, not 534x409"
+
+    echo "-- ./project test, as root"
+    env -i PATH="$Path" HOME=/root TERM=dumb CI="${CI:-}" ./project test
+
+    echo "-- ./project package"
+    env -i PATH="$Path" HOME=/root TERM=dumb ./project package
+    ;;
+  install)
+    cd "$2"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get -qq update
+    echo "-- installing the package"
+    apt-get -qq install -y --no-install-recommends ./*.deb >install.log 2>&1 ||
+      { cat install.log; fail "the package did not install"; }
+    missing=$(ldd /usr/bin/evens | grep 'not found' || true)
+    [ -z "$missing" ] || fail "the package's dependencies leave libraries out: $missing"
+    mapfile -t installed < <(dpkg-query -L evens)
+
+    exec_line=$(sed -n 's/^Exec=//p' "$DesktopEntry")
+    program=$(command -v "${exec_line%% *}") || fail "the desktop entry's Exec '$exec_line' finds no program"
+    echo "-- starting $program from the desktop entry on a virtual display"
+    # The tools of the check itself, installed only after the program's own dependencies were
+    # seen to be complete.
+    apt-get -qq install -y --no-install-recommends xvfb xdotool x11-utils imagemagick >>install.log 2>&1 ||
+      { cat install.log; fail "the tools of the check did not install"; }
+    as_teacher "$2/with-xvfb.sh" -- "$2/run-drill.sh" --first-view "$program" /tmp/first-view.png
+    [ "$(png_size /tmp/first-view.png)" = 534x409 ] || fail "the installed program's first view is not 534x409"
+    [ "$(outside_numbers /tmp/first-view.png)" = "$(outside_numbers drill-first-view.png)" ] ||
+      fail "the installed program's first view differs from the one built from source"
+
+    echo "-- purging the package"
+    apt-get -qq purge -y evens >>install.log 2>&1 || { cat install.log; fail "the package did not purge"; }
+    ! dpkg-query -W -f='${Status}\n' evens 2>/dev/null | grep -q installed || fail "evens is still installed"
+    for path in "${installed[@]}"; do
+      # Folders the package shares with others stay; its own files must go.
+      [ -d "$path" ] || [ ! -e "$path" ] || fail "$path is left after the purge"
+    done
+    ;;
+  *)
+    fail "usage: in-fresh-root.sh develop CHECKOUT | install FOLDER"
+    ;;
+esac
