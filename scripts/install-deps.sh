@@ -25,6 +25,9 @@ test=(
   clang-format libgtest-dev libgmock-dev libbenchmark-dev
   # window dumps, a window manager, process tools (pgrep)
   x11-apps openbox procps
+  # the package checks: desktop entry, AppStream metadata, manual page, the Debian package and
+  # the libraries it depends on
+  desktop-file-utils appstream man-db dpkg-dev lintian
 )
 fresh_root=(mmdebstrap)
 
