@@ -25,6 +25,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# xprop writes text in the character set of the locale that LANG or LC_ALL names, and octal
+# escapes where that locale is unset or not installed; the checks compare UTF-8 text, so xprop
+# always runs in the one UTF-8 locale every Debian system has.
+xprop() { LC_ALL=C.UTF-8 command xprop "$@"; }
+
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))

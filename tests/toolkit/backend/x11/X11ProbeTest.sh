@@ -13,6 +13,9 @@ probe_pid=''
 trap '[ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null; rm -f "$out" "$out.xwd"' EXIT
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# xprop writes text in the character set of the locale that LANG or LC_ALL names, and octal
+# escapes where that locale is unset or not installed; the checks compare UTF-8 text.
+xprop() { LC_ALL=C.UTF-8 command xprop "$@"; }
 # Waits until the probe has printed a line matching the pattern (an extended regex). Up to 20 s:
 # the tests share the machine with others, a window manager may take its time to map.
 await() {
