@@ -19,6 +19,8 @@ if [ "$mode" = bare ]; then
   for want in \
     'WM_CLASS(STRING) = "evens", "evens"' \
     '_NET_WM_NAME(UTF8_STRING) = "Признак делимости на 2"' \
+    'WM_ICON_NAME(STRING) = "evens"' \
+    '_NET_WM_ICON_NAME(UTF8_STRING) = "evens"' \
     '_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a, 0x0, 0x0' \
     'program specified minimum size: 534 by 409' \
     'program specified maximum size: 534 by 409' \

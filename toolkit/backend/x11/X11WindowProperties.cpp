@@ -3,6 +3,7 @@
 #include "toolkit/backend/x11/X11Connection.h"
 #include "toolkit/backend/x11/X11Translate.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <string>
@@ -37,6 +38,21 @@ void WriteClass(TX11Connection& connection, xcb_window_t window, const std::stri
     }
     const std::string value = InstanceNameOf(title) + '\0' + title + '\0';
     xcb_icccm_set_wm_class(connection.Get(), window, std::uint32_t(value.size()), value.c_str());
+}
+
+// What a taskbar or an iconified window shows: the application title, as the taskbar entry
+// belongs to the application rather than to one of its windows.
+void WriteIconName(TX11Connection& connection, xcb_window_t window, const std::string& title) {
+    xcb_ewmh_connection_t& ewmh = connection.Ewmh();
+    const auto length = std::uint32_t(title.size());
+    xcb_ewmh_set_wm_icon_name(&ewmh, window, length, title.c_str());
+    // WM_ICON_NAME is a Latin-1 STRING, which ASCII is too; a title with other letters goes as
+    // UTF8_STRING, as WM_NAME does, rather than as mangled Latin-1.
+    const bool ascii = std::all_of(title.begin(), title.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    xcb_icccm_set_wm_icon_name(connection.Get(), window,
+                               ascii ? xcb_atom_t(XCB_ATOM_STRING) : ewmh.UTF8_STRING, 8, length,
+                               title.c_str());
 }
 
 void WriteOwnerAndProcess(TX11Connection& connection, xcb_window_t window) {
@@ -109,6 +125,7 @@ void WriteWindowProperties(TX11Connection& connection, xcb_window_t window,
                            const TWindowParams& params, TPoint position, xcb_window_t owner) {
     WriteName(connection, window, params.Caption);
     WriteClass(connection, window, params.ApplicationTitle);
+    WriteIconName(connection, window, params.ApplicationTitle);
     WriteNormalHints(connection, window, position, {params.ClientWidth, params.ClientHeight});
     xcb_icccm_wm_hints_t hints{};
     xcb_icccm_wm_hints_set_input(&hints, 1);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The properties through which a top-level window tells the window manager what it is: name,
-// class, size and position hints, frame, type, icon and the protocols it answers.
+// icon name, class, size and position hints, frame, type, icon and the protocols it answers.
 
 #include "toolkit/backend/Display.h"
 

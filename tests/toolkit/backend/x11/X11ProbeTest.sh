@@ -85,6 +85,8 @@ if [ -z "$move_left" ]; then
   check_prop() { grep -Fq -- "$1" <<<"$props" || fail "property missing: $1"; }
   check_prop 'WM_CLASS(STRING) = "probe", "Probe"'
   check_prop '_NET_WM_NAME(UTF8_STRING) = "Проба окна"'
+  check_prop 'WM_ICON_NAME(STRING) = "Probe"'
+  check_prop '_NET_WM_ICON_NAME(UTF8_STRING) = "Probe"'
   check_prop '_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a, 0x0, 0x0'
   check_prop 'user specified location: 300, 200'
   check_prop 'program specified minimum size: 200 by 120'
