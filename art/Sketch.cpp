@@ -108,37 +108,59 @@ void TSketch::OutlinedPolygon(const std::vector<TPointF>& points, TColor color, 
     Polygon(points, color);
 }
 
+TSketch::TCoverage TSketch::CoverageAt(int x, int y) const {
+    const int columns = FWidth * FSamples;
+    TCoverage coverage;
+    for (int sy = y * FSamples; sy < (y + 1) * FSamples; ++sy) {
+        for (int sx = x * FSamples; sx < (x + 1) * FSamples; ++sx) {
+            const std::uint32_t s = FGrid[static_cast<std::size_t>(sy) * columns + sx];
+            if ((s >> 24U) != 0) {
+                ++coverage.Covered;
+                coverage.R += static_cast<int>((s >> 16U) & 0xFFU);
+                coverage.G += static_cast<int>((s >> 8U) & 0xFFU);
+                coverage.B += static_cast<int>(s & 0xFFU);
+            }
+        }
+    }
+    return coverage;
+}
+
 TPixelBuffer TSketch::Resolve(std::optional<TColor> matte) const {
     TPixelBuffer image(FWidth, FHeight, 0);
-    const int columns = FWidth * FSamples;
     const int total = FSamples * FSamples;
     for (int y = 0; y < FHeight; ++y) {
         for (int x = 0; x < FWidth; ++x) {
-            int covered = 0;
-            int r = 0, g = 0, b = 0;
-            for (int sy = y * FSamples; sy < (y + 1) * FSamples; ++sy) {
-                for (int sx = x * FSamples; sx < (x + 1) * FSamples; ++sx) {
-                    const std::uint32_t s = FGrid[static_cast<std::size_t>(sy) * columns + sx];
-                    if ((s >> 24U) != 0) {
-                        ++covered;
-                        r += (s >> 16U) & 0xFFU;
-                        g += (s >> 8U) & 0xFFU;
-                        b += s & 0xFFU;
-                    }
-                }
-            }
+            const TCoverage c = CoverageAt(x, y);
             const int needed = matte ? total / 4 : total / 2;
-            if (covered == 0 || covered < needed) {
+            if (c.Covered == 0 || c.Covered < needed) {
                 continue;
             }
             // Samples left uncovered count as the matte, or are simply left out.
-            const int rest = matte ? total - covered : 0;
-            const int count = covered + rest;
+            const int rest = matte ? total - c.Covered : 0;
+            const int count = c.Covered + rest;
             const TColor back = matte.value_or(clBlack);
-            const TColor average = RGB((r + rest * back.R + count / 2) / count,
-                                       (g + rest * back.G + count / 2) / count,
-                                       (b + rest * back.B + count / 2) / count);
+            const TColor average = RGB((c.R + rest * back.R + count / 2) / count,
+                                       (c.G + rest * back.G + count / 2) / count,
+                                       (c.B + rest * back.B + count / 2) / count);
             image.Set(x, y, 0xFF000000U | average.Packed());
+        }
+    }
+    return image;
+}
+
+TPixelBuffer TSketch::ResolveTranslucent() const {
+    TPixelBuffer image(FWidth, FHeight, 0);
+    const int total = FSamples * FSamples;
+    for (int y = 0; y < FHeight; ++y) {
+        for (int x = 0; x < FWidth; ++x) {
+            const TCoverage c = CoverageAt(x, y);
+            if (c.Covered == 0) {
+                continue;
+            }
+            const int n = c.Covered;
+            const TColor average = RGB((c.R + n / 2) / n, (c.G + n / 2) / n, (c.B + n / 2) / n);
+            const auto alpha = static_cast<std::uint32_t>((255 * n + total / 2) / total);
+            image.Set(x, y, (alpha << 24U) | average.Packed());
         }
     }
     return image;

@@ -39,8 +39,20 @@ public:
     // covers it; the rest are transparent (0). With a matte, edge pixels covered from a quarter
     // on are opaque and blended over the matte, for a picture that will always stand on it.
     TPixelBuffer Resolve(std::optional<TColor> matte = std::nullopt) const;
+    // The picture with a real alpha channel: each pixel has the average colour of what covers
+    // it and an alpha in proportion to how much is covered (not premultiplied).
+    TPixelBuffer ResolveTranslucent() const;
 
 private:
+    // What the samples of one pixel hold: how many are painted, and their colours summed.
+    struct TCoverage {
+        int Covered = 0;
+        int R = 0;
+        int G = 0;
+        int B = 0;
+    };
+    TCoverage CoverageAt(int x, int y) const;
+
     void Fill(double left, double top, double right, double bottom,
               const std::function<bool(double, double)>& inside, TColor color);
 
