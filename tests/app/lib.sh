@@ -65,12 +65,12 @@ poll() {
   return 1
 }
 
-# start_drill EXECUTABLE: starts it in the background, its output kept for the report. The
-# pointer is parked outside the window first, so that no button under it lights up.
+# start_drill EXECUTABLE [ARGUMENTS...]: starts it in the background, its output kept for the
+# report. The pointer is parked outside the window first, so that no button under it lights up.
 start_drill() {
   xdotool mousemove 1000 750
   drill_log="$scratch/drill.log"
-  "$1" >"$drill_log" 2>&1 &
+  "$@" >"$drill_log" 2>&1 &
   drill_pid=$!
   drill_status=''
 }
