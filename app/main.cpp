@@ -1,9 +1,11 @@
 // The drill's entry point. It starts the toolkit's modules, creates the main window, runs the
 // message loop until the window closes, and ends with 0; an error that escapes start-up is
 // reported and ends the process with 1. Of the command line only --help and --version mean
-// anything (app/CommandLine.h).
+// anything (app/CommandLine.h); of the environment, besides DISPLAY, only the launcher's
+// startup id (app/StartupId.h).
 
 #include "app/CommandLine.h"
+#include "app/StartupId.h"
 #include "toolkit/backend/x11/X11Display.h"
 #include "toolkit/forms/Application.h"
 #include "toolkit/pictures/GIFImage.h"
@@ -40,6 +42,8 @@ int Print(const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // First of all, so that nothing the program starts could inherit it.
+    const std::string startupId = TakeStartupId();
     const std::span<const char* const> arguments(argv, std::size_t(argc));
     switch (ReadCommandLine(arguments.empty() ? arguments : arguments.subspan(1))) {
     case TCommandLineRequest::PrintHelp:
@@ -51,7 +55,7 @@ int main(int argc, char** argv) {
     }
     try {
         static const TGIFSupport gifSupport;
-        Application.SetDisplayFactory(OpenX11Display);
+        Application.SetDisplayFactory([startupId] { return OpenX11Display(startupId); });
         Application.Initialize();
         Application.CreateForm(Form1);
         Application.Run();

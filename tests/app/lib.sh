@@ -6,6 +6,8 @@ set -u
 
 failures=0
 drill_pid='' drill_log='' drill_status=''
+# Other processes a test starts in the background, ended with the test.
+helper_pids=()
 window='' win_x='' win_y='' win_w='' win_h=''
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/drill-e2e.XXXXXX")
 
@@ -17,10 +19,13 @@ readonly CorrectFill=DCFFDC WrongFill=FFDCDC White=FFFFFF
 readonly WaitSeconds=20
 
 cleanup() {
-  if [ -n "$drill_pid" ] && kill -0 "$drill_pid" 2>/dev/null; then
-    kill "$drill_pid" 2>/dev/null
-    wait "$drill_pid" 2>/dev/null
-  fi
+  local pid
+  for pid in "$drill_pid" "${helper_pids[@]}"; do
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+    fi
+  done
   rm -rf "$scratch"
 }
 trap cleanup EXIT

@@ -140,6 +140,9 @@ void TX11Connection::InternAtoms() {
     };
     const xcb_intern_atom_cookie_t deleteCookie = intern("WM_DELETE_WINDOW");
     const xcb_intern_atom_cookie_t motifCookie = intern("_MOTIF_WM_HINTS");
+    const xcb_intern_atom_cookie_t startupIdCookie = intern("_NET_STARTUP_ID");
+    const xcb_intern_atom_cookie_t startupBeginCookie = intern("_NET_STARTUP_INFO_BEGIN");
+    const xcb_intern_atom_cookie_t startupInfoCookie = intern("_NET_STARTUP_INFO");
     FEwmhReady = xcb_ewmh_init_atoms_replies(&FEwmh, ewmhCookies, nullptr) != 0;
     auto reply = [this](xcb_intern_atom_cookie_t cookie) {
         TX11Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(FConnection, cookie, nullptr));
@@ -147,7 +150,13 @@ void TX11Connection::InternAtoms() {
     };
     FWmDeleteWindow = reply(deleteCookie);
     FMotifWmHints = reply(motifCookie);
-    if (!FEwmhReady || FWmDeleteWindow == XCB_ATOM_NONE || FMotifWmHints == XCB_ATOM_NONE) {
+    FStartupId = reply(startupIdCookie);
+    FStartupInfoBegin = reply(startupBeginCookie);
+    FStartupInfo = reply(startupInfoCookie);
+    const bool allInterned = FWmDeleteWindow != XCB_ATOM_NONE && FMotifWmHints != XCB_ATOM_NONE &&
+                             FStartupId != XCB_ATOM_NONE && FStartupInfoBegin != XCB_ATOM_NONE &&
+                             FStartupInfo != XCB_ATOM_NONE;
+    if (!FEwmhReady || !allInterned) {
         Check();
         throw EDisplayError("the X display '" + FName + "' did not answer the atom requests");
     }

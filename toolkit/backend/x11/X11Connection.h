@@ -23,6 +23,10 @@ public:
     xcb_ewmh_connection_t& Ewmh() { return FEwmh; }
     xcb_atom_t WmDeleteWindow() const { return FWmDeleteWindow; }
     xcb_atom_t MotifWmHints() const { return FMotifWmHints; }
+    // Startup notification: the window's property and the two kinds of its messages.
+    xcb_atom_t StartupId() const { return FStartupId; }
+    xcb_atom_t StartupInfoBegin() const { return FStartupInfoBegin; }
+    xcb_atom_t StartupInfo() const { return FStartupInfo; }
 
     // The TrueColor visual all windows use, with its depth and colormap.
     xcb_visualid_t Visual() const { return FVisual; }
@@ -62,6 +66,9 @@ private:
     bool FEwmhReady = false;
     xcb_atom_t FWmDeleteWindow = XCB_ATOM_NONE;
     xcb_atom_t FMotifWmHints = XCB_ATOM_NONE;
+    xcb_atom_t FStartupId = XCB_ATOM_NONE;
+    xcb_atom_t FStartupInfoBegin = XCB_ATOM_NONE;
+    xcb_atom_t FStartupInfo = XCB_ATOM_NONE;
     xcb_visualid_t FVisual = 0;
     std::uint8_t FDepth = 0;
     xcb_colormap_t FColormap = 0;

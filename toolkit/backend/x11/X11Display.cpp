@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <charconv>
+#include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -17,16 +19,16 @@ constexpr std::uint32_t DefaultDoubleClickTime = 500;
 
 class TX11Display final : public TDisplay {
 public:
-    TX11Display()
+    explicit TX11Display(std::string startupId)
         : FCursors(FConnection), FResources(FConnection.Get()), FEvents(FConnection, FWindows),
           // Until the first window names the application, resources are looked up under the
           // name the program was started by.
           FInstance(InstanceNameOf(program_invocation_short_name)),
-          FClass(program_invocation_short_name) {}
+          FClass(program_invocation_short_name), FStartupId(std::move(startupId)) {}
 
     std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override {
         auto window = std::make_unique<TX11Window>(
-            TX11WindowContext{FConnection, FCursors, FWindows}, params);
+            TX11WindowContext{FConnection, FCursors, FWindows, FStartupId}, params);
         FInstance = InstanceNameOf(params.ApplicationTitle);
         FClass = params.ApplicationTitle;
         return window;
@@ -68,10 +70,11 @@ private:
     TX11EventReader FEvents;
     std::string FInstance;
     std::string FClass;
+    std::string FStartupId;
 };
 
 } // namespace
 
-std::unique_ptr<TDisplay> OpenX11Display() {
-    return std::make_unique<TX11Display>();
+std::unique_ptr<TDisplay> OpenX11Display(std::string startupId) {
+    return std::make_unique<TX11Display>(std::move(startupId));
 }

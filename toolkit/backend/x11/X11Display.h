@@ -9,6 +9,9 @@
 #include "toolkit/backend/Display.h"
 
 #include <memory>
+#include <string>
 
-// Connects to the X server that $DISPLAY names.
-std::unique_ptr<TDisplay> OpenX11Display();
+// Connects to the X server that $DISPLAY names. startupId is the startup-notification id the
+// program was launched with (the entry point reads it from DESKTOP_STARTUP_ID), empty for none:
+// the first window shown carries it and tells the launcher once it is mapped.
+std::unique_ptr<TDisplay> OpenX11Display(std::string startupId = {});

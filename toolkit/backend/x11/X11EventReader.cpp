@@ -163,6 +163,13 @@ bool TX11EventReader::Translate(const xcb_generic_event_t& raw, TInputEvent& eve
     case XCB_CLIENT_MESSAGE:
         return TranslateClientMessage(reinterpret_cast<const xcb_client_message_event_t&>(raw),
                                       event);
+    case XCB_MAP_NOTIFY: {
+        const auto& e = reinterpret_cast<const xcb_map_notify_event_t&>(raw);
+        if (TX11Window* window = WindowOf(e.window)) {
+            window->Mapped();
+        }
+        return false;
+    }
     case XCB_MAPPING_NOTIFY: {
         auto& e = const_cast<xcb_mapping_notify_event_t&>(
             reinterpret_cast<const xcb_mapping_notify_event_t&>(raw));
