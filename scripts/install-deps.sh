@@ -14,6 +14,8 @@ build=(
   # the toolkit's libraries
   libxcb1-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-keysyms1-dev
   libxcb-cursor-dev libxcb-xrm-dev libfontconfig-dev libfreetype-dev libgif-dev libpugixml-dev
+  # writing the icon theme's PNG files at build time
+  libpng-dev
   # faces the toolkit substitutes for the window's named fonts
   fonts-liberation2 fonts-dejavu-core
 )
