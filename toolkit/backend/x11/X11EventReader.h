@@ -1,9 +1,9 @@
 #pragma once
 
 // Takes events from the X server and turns them into the toolkit's input events. Events the
-// toolkit need not see (window manager pings, exposures, keyboard mapping changes) are
-// answered here; runs of pointer motion shrink to their last position, and the release that
-// the server puts between two auto-repeated presses of a key is dropped.
+// toolkit need not see (window manager pings, exposures, keyboard mapping changes, a window
+// being mapped) are answered here; runs of pointer motion shrink to their last position, and
+// the release that the server puts between two auto-repeated presses of a key is dropped.
 
 #include "toolkit/backend/Display.h"
 #include "toolkit/backend/x11/X11Reply.h"

@@ -2,11 +2,13 @@
 
 #include "toolkit/backend/x11/X11Connection.h"
 #include "toolkit/backend/x11/X11Cursors.h"
+#include "toolkit/backend/x11/X11StartupNotice.h"
 #include "toolkit/backend/x11/X11WindowProperties.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 #include <xcb/xcb_icccm.h>
 
@@ -97,6 +99,12 @@ void TX11Window::Show() {
     if (FMapped) {
         return;
     }
+    if (!FContext.PendingStartupId.empty()) {
+        // The first window shown completes the launch: the main window, or the box that says
+        // why start-up failed.
+        FStartupId = std::exchange(FContext.PendingStartupId, {});
+        WriteStartupId(FContext.Connection, FId, FStartupId);
+    }
     WriteInitialState(FContext.Connection, FId, FStayOnTop, FModal);
     xcb_map_window(FContext.Connection.Get(), FId);
     FMapped = true;
@@ -185,4 +193,11 @@ bool TX11Window::SetFocused(bool focused) {
     }
     FFocused = focused;
     return true;
+}
+
+void TX11Window::Mapped() {
+    if (!FStartupId.empty()) {
+        EndStartupSequence(FContext.Connection, FStartupId);
+        FStartupId.clear();
+    }
 }

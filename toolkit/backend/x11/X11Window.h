@@ -7,6 +7,7 @@
 #include "toolkit/backend/x11/X11ImageWriter.h"
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <xcb/xcb.h>
 
@@ -20,6 +21,9 @@ struct TX11WindowContext {
     TX11Cursors& Cursors;
     // Every live window by its id, so that events find their window.
     std::unordered_map<xcb_window_t, TX11Window*>& Windows;
+    // The launch's startup id until the first window shown takes it; empty then, or when the
+    // program was not started with one.
+    std::string& PendingStartupId;
 };
 
 class TX11Window : public TNativeWindow {
@@ -40,6 +44,8 @@ public:
     void Repaint(const TRect& area);
     // Records keyboard focus; false when it did not change (no event to report).
     bool SetFocused(bool focused);
+    // The server has mapped the window (under a window manager: once it is managed).
+    void Mapped();
 
 private:
     static TPoint PlaceOf(const TX11Connection& connection, const TWindowParams& params);
@@ -55,4 +61,6 @@ private:
     TPointerShape FPointer = TPointerShape::Arrow;
     TPixelBuffer FShown;
     std::unique_ptr<TX11ImageWriter> FWriter;
+    // The launch this window ends once it is mapped.
+    std::string FStartupId;
 };
