@@ -5,13 +5,22 @@
 
 #include "art/Sketch.h"
 
+#include <array>
+
 // The owl's head (ear tufts, head, eyes, beak) around centre, at scale times its size in the
-// window picture, where the head is 40 pixels wide.
-void DrawOwlHead(TSketch& sketch, TPointF centre, double scale);
+// window picture, where the head is 40 pixels wide, with a dark outline rim pixels wide; with
+// paleFace, the eyes sit in discs of paler plumage.
+void DrawOwlHead(TSketch& sketch, TPointF centre, double scale, double rim, bool paleFace);
 
 // 67 by 78: the whole owl, standing, a wing on its hip and the other giving a thumbs-up on the
 // viewer's right; transparent around it, its edges blended for a white background.
 TPixelBuffer DrawOwl();
 
-// 48 by 48: the owl's head alone, big enough to read when scaled to 16 by 16.
-TPixelBuffer DrawIcon();
+// The sizes of the desktop's icon theme the application icon is drawn at.
+inline constexpr std::array<int, 8> IconSizes{16, 22, 24, 32, 48, 64, 128, 256};
+// The size of the icon embedded in the program for its window, MAINICON.
+inline constexpr int WindowIconSize = 48;
+
+// The owl's head alone, size by size pixels, laid out for that size; size is one of IconSizes,
+// anything else raises std::invalid_argument.
+TPixelBuffer DrawIcon(int size);

@@ -3,6 +3,7 @@
 
 #include "art/Drawings.h"
 #include "art/Quantise.h"
+#include "tests/art/Fingerprint.h"
 #include "toolkit/pictures/GIFImage.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,15 @@ TEST(Art, OwlIsA67By78GIFWithAFull256ColourPaletteAndOneTransparentEntry) {
     EXPECT_EQ(static_cast<unsigned>(gif[10]) & 0x87U, 0x87U);
 }
 
+TEST(Art, OwlIsThePictureTheWindowHasAlwaysShown) {
+    // The fingerprint of the owl as the window has shown it since it was first drawn; the icon's
+    // drawings share its head and colours, and must not move a pixel of it.
+    const TPixelBuffer owl = DrawOwl();
+    ASSERT_EQ(owl.Width(), 67);
+    ASSERT_EQ(owl.Height(), 78);
+    EXPECT_EQ(Fingerprint(owl), 0xb9003ef451156241ULL) << "the window's owl has changed";
+}
+
 TEST(Art, OwlHasTransparentCornersYellowEyesOrangeFeetAndARaisedThumb) {
     const TPixelBuffer owl = ThroughGIF(DrawOwl());
     for (auto [x, y] : {std::pair{0, 0}, {66, 0}, {0, 77}, {66, 77}, {62, 60}}) {
@@ -50,7 +60,7 @@ TEST(Art, OwlHasTransparentCornersYellowEyesOrangeFeetAndARaisedThumb) {
 }
 
 TEST(Art, IconIs48By48WithTransparentCorners) {
-    const TPixelBuffer icon = ThroughGIF(DrawIcon());
+    const TPixelBuffer icon = ThroughGIF(DrawIcon(WindowIconSize));
     ASSERT_EQ(icon.Width(), 48);
     ASSERT_EQ(icon.Height(), 48);
     EXPECT_TRUE(IsTransparent(icon, 0, 47));
