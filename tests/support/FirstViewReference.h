@@ -1,0 +1,58 @@
+#pragma once
+
+// The main window's first view, pinned as facts (ViewFacts.h) rather than as a stored picture:
+// the client area as it shows right after start, with the window not yet active and the pointer
+// elsewhere. Every text run stands where the label rules put it, computed from the face's own
+// metrics: a left-aligned line's pen starts at the box's left edge, a centred one at
+// Left + (Width - advance) div 2, a line hung from the top has its baseline at Top + ascent (line
+// i one line height lower), a button's caption is centred both ways, and an auto-size label's box
+// is its text's advance by its lines' height. The figures, the owl, the group box with the break
+// in its frame, the swatches and the buttons are given pixel for pixel, in either look.
+//
+// The same facts serve a picture from the headless display, where the cells' numbers are known,
+// and a screenshot of the real program, where they are not: CheckFirstView reads each cell's
+// number by finding the one of 1 to 900 whose facts the cell keeps exactly.
+//
+// Error policy: a face that cannot be found raises std::runtime_error from the text layer.
+
+#include "tests/support/ViewFacts.h"
+#include "toolkit/widgets/Look.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+inline constexpr int FirstViewWidth = 534;
+inline constexpr int FirstViewHeight = 409;
+
+// The numbers on show, cell 1 first.
+using TCellNumbers = std::array<std::string, 15>;
+
+// The box of cell k, k from 1 to 15, in the client area.
+TRect CellBox(int k);
+
+// The facts of cell k alone showing number: its white inside with the number, the rounded grey
+// outline over it, and the corners outside the outline.
+TViewFacts CellFacts(int k, const std::string& number);
+
+// The whole first view in the look given, the cells showing the numbers given.
+TViewFacts FirstViewFacts(const TCellNumbers& numbers, TLook look);
+
+struct TFirstViewCheck {
+    // What each cell was read as: the number whose facts it keeps, or the nearest one.
+    TCellNumbers Numbers;
+    // Every fact of the view that the picture breaks, numbers included.
+    std::vector<TFactMismatch> Mismatches;
+    // What is wrong beyond single facts: a picture of the wrong size, a cell showing no number
+    // of the drill, two cells showing the same number.
+    std::vector<std::string> Problems;
+    // The facts laid down with the numbers read, for the pictures left when the check fails.
+    TExpectedView Expected;
+
+    bool Passed() const { return Mismatches.empty() && Problems.empty(); }
+    // Problems first, then the broken facts, one a line.
+    std::string Report() const;
+};
+
+// Checks a picture of the client area against the first view without knowing its numbers.
+TFirstViewCheck CheckFirstView(const TPixelBuffer& picture, TLook look);
