@@ -5,7 +5,7 @@
 #include "art/PNGWriter.h"
 #include "art/Quantise.h"
 #include "tests/art/Fingerprint.h"
-#include "tests/art/PNGReading.h"
+#include "tests/support/ImageReading.h"
 #include "toolkit/pictures/GIFImage.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "art/PNGWriter.h"
 
-#include "tests/art/PNGReading.h"
+#include "tests/support/ImageReading.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

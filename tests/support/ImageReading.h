@@ -1,13 +1,19 @@
 #pragma once
 
-// Reading a PNG file into a pixel buffer, for checking screenshots of the real program. Every
-// pixel comes as 0xAARRGGBB, whatever the file's colour type.
+// Reading PNG files into pixel buffers: screenshots of the real program, and the icons the art
+// tool writes. Every pixel comes as 0xAARRGGBB with the alpha not premultiplied, whatever the
+// file's colour type.
 //
-// Error policy: a file that cannot be opened or read raises std::runtime_error naming the path
+// Error policy: a file that cannot be opened or read raises std::runtime_error naming the file
 // and what libpng found wrong.
 
 #include "toolkit/graphics/PixelBuffer.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 TPixelBuffer LoadPNG(const std::string& path);
+
+// The same from a file already in memory.
+TPixelBuffer DecodePNG(const std::vector<std::byte>& file);
