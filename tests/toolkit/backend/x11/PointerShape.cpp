@@ -1,0 +1,198 @@
+// Tells which of the toolkit's two pointer shapes the X server shows, from the pointer's image
+// as the XFixes extension gives it.
+//
+//   x11_pointer_shape learn DIR   shows the hand and the arrow, each loaded by its cursor name as
+//                                 the desktop's cursor theme (or the core cursor font) gives it,
+//                                 on a window of its own under the pointer, and keeps their
+//                                 images in DIR; run it before the program under test maps a
+//                                 window, since it moves the pointer
+//   x11_pointer_shape show DIR    prints "hand" or "arrow" when the pointer's image now is one of
+//                                 those kept in DIR, and what it is otherwise
+//
+// A cursor's serial number or name would not do: the program loads cursors of its own, which
+// have serials of their own and, from the core cursor font, no name. Images loaded the same way
+// on the same display are the same pixels, and the hand's differ from the arrow's.
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <xcb/xcb.h>
+#include <xcb/xcb_cursor.h>
+#include <xcb/xfixes.h>
+
+namespace {
+
+// A pointer image: size, hot spot and premultiplied ARGB pixels, row by row.
+struct TPointerImage {
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    std::uint32_t HotX = 0;
+    std::uint32_t HotY = 0;
+    std::vector<std::uint32_t> Pixels;
+
+    bool operator==(const TPointerImage&) const = default;
+};
+
+// The shapes, each under the names the toolkit's X11 backend asks the cursor theme for.
+struct TShape {
+    const char* Name;
+    const char* ThemeName;
+    const char* CssName;
+};
+constexpr TShape Shapes[] = {{"hand", "hand2", "pointer"}, {"arrow", "left_ptr", "default"}};
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::cerr << "x11_pointer_shape: " << message << '\n';
+    std::exit(1);
+}
+
+xcb_connection_t* Connect() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c) != 0) {
+        Fail("cannot open the X display");
+    }
+    xcb_xfixes_query_version_reply_t* version =
+        xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr);
+    if (version == nullptr) {
+        Fail("the X server has no XFixes extension, so the pointer's image cannot be read");
+    }
+    std::free(version);
+    return c;
+}
+
+TPointerImage CurrentImage(xcb_connection_t* c) {
+    xcb_xfixes_get_cursor_image_reply_t* reply =
+        xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr);
+    if (reply == nullptr) {
+        Fail("the X server did not give the pointer's image");
+    }
+    const std::uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(reply);
+    const int count = xcb_xfixes_get_cursor_image_cursor_image_length(reply);
+    TPointerImage image{reply->width, reply->height, reply->xhot, reply->yhot,
+                        std::vector<std::uint32_t>(pixels, pixels + count)};
+    std::free(reply);
+    return image;
+}
+
+std::string Describe(const TPointerImage& image) {
+    std::ostringstream text;
+    text << image.Width << "x" << image.Height << " with its hot spot at " << image.HotX << ","
+         << image.HotY;
+    return text.str();
+}
+
+std::string FileOf(const std::string& dir, const TShape& shape) {
+    return dir + "/" + shape.Name + ".pointer";
+}
+
+void Save(const TPointerImage& image, const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    out << image.Width << ' ' << image.Height << ' ' << image.HotX << ' ' << image.HotY;
+    for (std::uint32_t pixel : image.Pixels) {
+        out << ' ' << pixel;
+    }
+    out << '\n';
+    if (!out) {
+        Fail("cannot write " + path);
+    }
+}
+
+TPointerImage Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    TPointerImage image;
+    in >> image.Width >> image.Height >> image.HotX >> image.HotY;
+    image.Pixels.assign(std::istream_iterator<std::uint32_t>(in), {});
+    if (!in.eof() || image.Pixels.size() != std::size_t(image.Width) * image.Height) {
+        Fail("cannot read " + path + "; run 'x11_pointer_shape learn' first");
+    }
+    return image;
+}
+
+xcb_cursor_t LoadCursor(xcb_connection_t* c, xcb_screen_t* screen, const TShape& shape) {
+    xcb_cursor_context_t* context = nullptr;
+    if (xcb_cursor_context_new(c, screen, &context) < 0) {
+        Fail("cannot set up the cursor library");
+    }
+    xcb_cursor_t cursor = xcb_cursor_load_cursor(context, shape.ThemeName);
+    if (cursor == XCB_CURSOR_NONE) {
+        cursor = xcb_cursor_load_cursor(context, shape.CssName);
+    }
+    xcb_cursor_context_free(context);
+    if (cursor == XCB_CURSOR_NONE) {
+        Fail(std::string("no cursor named ") + shape.ThemeName + " or " + shape.CssName);
+    }
+    return cursor;
+}
+
+void Learn(const std::string& dir) {
+    xcb_connection_t* c = Connect();
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    // A window the program under test will not cover, which no window manager takes over.
+    const xcb_window_t window = xcb_generate_id(c);
+    const std::uint32_t values[] = {1, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 32, 32, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    xcb_map_window(c, window);
+    xcb_flush(c);
+    for (xcb_generic_event_t* event; (event = xcb_wait_for_event(c)) != nullptr;) {
+        const bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
+        std::free(event);
+        if (mapped) {
+            break;
+        }
+    }
+    xcb_warp_pointer(c, XCB_NONE, window, 0, 0, 0, 0, 16, 16);
+    std::vector<TPointerImage> images;
+    for (const TShape& shape : Shapes) {
+        const xcb_cursor_t cursor = LoadCursor(c, screen, shape);
+        xcb_change_window_attributes(c, window, XCB_CW_CURSOR, &cursor);
+        // The server shows a window's cursor as soon as it is set; the reply comes after that.
+        images.push_back(CurrentImage(c));
+        xcb_free_cursor(c, cursor);
+        Save(images.back(), FileOf(dir, shape));
+    }
+    xcb_destroy_window(c, window);
+    xcb_disconnect(c);
+    if (images[0] == images[1]) {
+        Fail("the hand and the arrow have the same image here, so they cannot be told apart");
+    }
+}
+
+int Show(const std::string& dir) {
+    std::vector<TPointerImage> known;
+    for (const TShape& shape : Shapes) {
+        known.push_back(Load(FileOf(dir, shape)));
+    }
+    xcb_connection_t* c = Connect();
+    const TPointerImage now = CurrentImage(c);
+    xcb_disconnect(c);
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        if (now == known[i]) {
+            std::cout << Shapes[i].Name << '\n';
+            return 0;
+        }
+    }
+    std::cout << "neither the hand nor the arrow: an image " << Describe(now) << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "learn") {
+        Learn(args[1]);
+        return 0;
+    }
+    if (args.size() == 2 && args[0] == "show") {
+        return Show(args[1]);
+    }
+    std::cerr << "usage: x11_pointer_shape learn|show DIR\n";
+    return 2;
+}
