@@ -27,8 +27,8 @@ test=(
   clang-format libgtest-dev libgmock-dev libbenchmark-dev
   # window dumps, a window manager, process tools (pgrep)
   x11-apps openbox procps
-  # the pointer's image (XFixes), the X resources (xrdb)
-  libxcb-xfixes0-dev x11-xserver-utils
+  # the pointer's image (XFixes), the X resources (xrdb), the window manager's close (wmctrl)
+  libxcb-xfixes0-dev x11-xserver-utils wmctrl
   # the package checks: desktop entry, AppStream metadata, manual page, the Debian package and
   # the libraries it depends on
   desktop-file-utils appstream man-db dpkg-dev lintian

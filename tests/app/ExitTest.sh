@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# ExitTest.sh DRILL SEND_DELETE exit_button|close_box|press_and_leave
+# ExitTest.sh DRILL SEND_DELETE exit_button|close_box|press_and_leave|alt_f4|wm_close
 # Ends the drill on the display in DISPLAY one way and checks that it exits with 0: by a click
 # on "выход", or by the close box's WM_DELETE_WINDOW (sent with SEND_DELETE). press_and_leave
 # presses "выход" and lets go elsewhere, which must not end the drill; the close box then does.
+# Under a window manager (openbox): alt_f4 presses Alt+F4 on the keyboard while the drill's
+# window has the focus, wm_close asks the window manager to close the window (_NET_CLOSE_WINDOW,
+# as a taskbar's Close does); the window manager turns either into its own close request.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 drill=$1 send_delete=$2 way=$3
@@ -40,6 +43,18 @@ case "$way" in
     drill_running || give_up "the drill ended although the button went up off \"выход\""
     find_window . >/dev/null || fail "the drill's window is gone although it still runs"
     press_close_box
+    ;;
+  alt_f4)
+    xdotool windowactivate --sync "$window" ||
+      give_up "the window manager did not activate window $window"
+    # Through the keyboard, not sent to the window: the window manager's key binding takes it.
+    xdotool key alt+F4
+    expect_exit "Alt+F4"
+    ;;
+  wm_close)
+    wmctrl -i -c "$window" ||
+      give_up "wmctrl could not ask the window manager to close window $window"
+    expect_exit "the window manager's close"
     ;;
   *)
     give_up "unknown way of ending: $way"
