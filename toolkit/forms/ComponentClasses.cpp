@@ -1,8 +1,6 @@
 #include "toolkit/forms/ComponentClasses.h"
 
 #include "toolkit/forms/Form.h"
-#include "toolkit/forms/FormBindings.h"
-#include "toolkit/forms/PropertyValues.h"
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/GroupBox.h"
 #include "toolkit/widgets/Image.h"
@@ -15,241 +13,178 @@
 
 namespace {
 
-// Adds a property of class C whose setter takes the component and the text.
-template <class C, class Fn>
-void Add(TComponentClass& cls, const std::string& name, Fn set) {
-    cls.Properties[name] = [set](TPropertyTarget& target, const std::string& value) {
-        set(dynamic_cast<C&>(target.Component), value);
-    };
-}
-
-TAlignment ReadAlignment(const std::string& text) {
-    return ReadEnumValue<TAlignment>(text, {{"taLeftJustify", taLeftJustify},
-                                            {"taRightJustify", taRightJustify},
-                                            {"taCenter", taCenter}});
-}
-
-TTextLayout ReadLayout(const std::string& text) {
-    return ReadEnumValue<TTextLayout>(
-        text, {{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}});
-}
-
-void AddFontProperties(TComponentClass& cls) {
-    Add<TControl>(cls, "Font.Name", [](TControl& c, const std::string& v) { c.Font.SetName(v); });
-    Add<TControl>(cls, "Font.Height", [](TControl& c, const std::string& v) {
-        int height = ReadIntegerValue(v);
-        if (height < MinFontHeight || height > MaxFontHeight) {
-            throw EDefinitionError("'" + v + "' is not a character height from " +
-                                   std::to_string(MinFontHeight) + " to " +
-                                   std::to_string(MaxFontHeight) + " pixels");
-        }
-        c.Font.SetHeight(height);
-    });
-    Add<TControl>(cls, "Font.Color",
-                  [](TControl& c, const std::string& v) { c.Font.SetColor(ReadColorValue(v)); });
-}
-
-// The handler of that name bound to the form, or EDefinitionError naming the event.
-template <class Binders>
-auto BindHandler(const Binders& binders, const std::string& handler, const std::string& event,
-                 TForm& form) {
-    auto found = binders.find(handler);
-    if (found == binders.end()) {
-        throw EDefinitionError("unknown handler '" + handler + "' for " + event);
-    }
-    return found->second(form);
-}
-
-void AddEvent(TComponentClass& cls, const std::string& name, TNotifyEvent TControl::*event) {
-    cls.Properties[name] = [name, event](TPropertyTarget& target, const std::string& handler) {
-        dynamic_cast<TControl&>(target.Component).*event =
-            BindHandler(target.Bindings.NotifyHandlers, handler, name, target.Form);
-    };
-}
-
-void AddMouseEvent(TComponentClass& cls, const std::string& name, TMouseEvent TControl::*event) {
-    cls.Properties[name] = [name, event](TPropertyTarget& target, const std::string& handler) {
-        dynamic_cast<TControl&>(target.Component).*event =
-            BindHandler(target.Bindings.MouseHandlers, handler, name, target.Form);
-    };
-}
+// The names of each enumeration a definition may set, in the order its errors list them.
+constexpr TValueName<TCursor> CursorNames[] = {
+    {"crDefault", crDefault}, {"crArrow", crArrow}, {"crHandPoint", crHandPoint}};
+constexpr TValueName<TAlignment> AlignmentNames[] = {
+    {"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}};
+constexpr TValueName<TTextLayout> LayoutNames[] = {
+    {"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}};
+constexpr TValueName<TShapeType> ShapeNames[] = {{"stRectangle", stRectangle},
+                                                 {"stSquare", stSquare},
+                                                 {"stRoundRect", stRoundRect},
+                                                 {"stRoundSquare", stRoundSquare}};
+constexpr TValueName<TPenStyle> PenStyleNames[] = {{"psSolid", psSolid}, {"psClear", psClear}};
+constexpr TValueName<TBrushStyle> BrushStyleNames[] = {{"bsSolid", bsSolid}, {"bsClear", bsClear}};
+constexpr TValueName<TFormBorderStyle> BorderStyleNames[] = {{"bsDialog", bsDialog},
+                                                             {"bsToolWindow", bsToolWindow}};
+constexpr TValueName<TFormStyle> FormStyleNames[] = {{"fsNormal", fsNormal},
+                                                     {"fsStayOnTop", fsStayOnTop}};
+constexpr TValueName<TPosition> PositionNames[] = {{"poDesigned", poDesigned},
+                                                   {"poScreenCenter", poScreenCenter}};
 
 // What every control offers: its box, caption, state, pointer, font and mouse events.
-void AddControlProperties(TComponentClass& cls) {
-    Add<TControl>(cls, "Left",
-                  [](TControl& c, const std::string& v) { c.SetLeft(ReadIntegerValue(v)); });
-    Add<TControl>(cls, "Top",
-                  [](TControl& c, const std::string& v) { c.SetTop(ReadIntegerValue(v)); });
-    Add<TControl>(cls, "Width",
-                  [](TControl& c, const std::string& v) { c.SetWidth(ReadIntegerValue(v)); });
-    Add<TControl>(cls, "Height",
-                  [](TControl& c, const std::string& v) { c.SetHeight(ReadIntegerValue(v)); });
-    Add<TControl>(cls, "Caption", [](TControl& c, const std::string& v) { c.SetCaption(v); });
-    Add<TControl>(cls, "Visible",
-                  [](TControl& c, const std::string& v) { c.SetVisible(ReadBooleanValue(v)); });
-    Add<TControl>(cls, "Enabled",
-                  [](TControl& c, const std::string& v) { c.SetEnabled(ReadBooleanValue(v)); });
-    Add<TControl>(cls, "Color",
-                  [](TControl& c, const std::string& v) { c.SetColor(ReadColorValue(v)); });
-    Add<TControl>(cls, "Cursor", [](TControl& c, const std::string& v) {
-        c.SetCursor(ReadEnumValue<TCursor>(
-            v, {{"crDefault", crDefault}, {"crArrow", crArrow}, {"crHandPoint", crHandPoint}}));
-    });
-    AddFontProperties(cls);
-    AddEvent(cls, "OnClick", &TControl::OnClick);
-    AddMouseEvent(cls, "OnMouseDown", &TControl::OnMouseDown);
-    AddMouseEvent(cls, "OnMouseUp", &TControl::OnMouseUp);
-}
-
-void AddWinControlProperties(TComponentClass& cls) {
-    AddControlProperties(cls);
-    Add<TWinControl>(cls, "TabStop", [](TWinControl& c, const std::string& v) {
-        c.SetTabStop(ReadBooleanValue(v));
-    });
-    Add<TWinControl>(cls, "TabOrder", [](TWinControl& c, const std::string& v) {
-        c.SetTabOrder(ReadIntegerValue(v));
-    });
-}
-
-template <class C>
-TComponentClass MakeClass(const std::string& name) {
-    TComponentClass cls;
-    cls.Name = name;
-    cls.Create = [](TComponent* owner) -> TComponent* { return new C(owner); };
-    return cls;
-}
-
-TComponentClass LabelClass() {
-    TComponentClass cls = MakeClass<TLabel>("TLabel");
-    AddControlProperties(cls);
-    Add<TLabel>(cls, "Alignment",
-                [](TLabel& c, const std::string& v) { c.SetAlignment(ReadAlignment(v)); });
-    Add<TLabel>(cls, "Layout", [](TLabel& c, const std::string& v) { c.SetLayout(ReadLayout(v)); });
-    Add<TLabel>(cls, "WordWrap",
-                [](TLabel& c, const std::string& v) { c.SetWordWrap(ReadBooleanValue(v)); });
-    Add<TLabel>(cls, "Transparent",
-                [](TLabel& c, const std::string& v) { c.SetTransparent(ReadBooleanValue(v)); });
-    Add<TLabel>(cls, "AutoSize",
-                [](TLabel& c, const std::string& v) { c.SetAutoSize(ReadBooleanValue(v)); });
-    return cls;
-}
-
-TComponentClass ShapeClass() {
-    TComponentClass cls = MakeClass<TShape>("TShape");
-    AddControlProperties(cls);
-    Add<TShape>(cls, "Shape", [](TShape& c, const std::string& v) {
-        c.SetShape(ReadEnumValue<TShapeType>(
-            v, {{"stRectangle", stRectangle}, {"stRoundRect", stRoundRect}}));
-    });
-    Add<TShape>(cls, "Pen.Color",
-                [](TShape& c, const std::string& v) { c.Pen.SetColor(ReadColorValue(v)); });
-    Add<TShape>(cls, "Pen.Width",
-                [](TShape& c, const std::string& v) { c.Pen.SetWidth(ReadIntegerValue(v)); });
-    Add<TShape>(cls, "Pen.Style", [](TShape& c, const std::string& v) {
-        c.Pen.SetStyle(ReadEnumValue<TPenStyle>(v, {{"psSolid", psSolid}, {"psClear", psClear}}));
-    });
-    Add<TShape>(cls, "Brush.Color",
-                [](TShape& c, const std::string& v) { c.Brush.SetColor(ReadColorValue(v)); });
-    Add<TShape>(cls, "Brush.Style", [](TShape& c, const std::string& v) {
-        c.Brush.SetStyle(
-            ReadEnumValue<TBrushStyle>(v, {{"bsSolid", bsSolid}, {"bsClear", bsClear}}));
-    });
-    return cls;
-}
-
-TComponentClass ImageClass() {
-    TComponentClass cls = MakeClass<TImage>("TImage");
-    AddControlProperties(cls);
-    Add<TImage>(cls, "AutoSize",
-                [](TImage& c, const std::string& v) { c.SetAutoSize(ReadBooleanValue(v)); });
-    Add<TImage>(cls, "Transparent",
-                [](TImage& c, const std::string& v) { c.SetTransparent(ReadBooleanValue(v)); });
-    cls.DataProperties["Picture"] = [](TComponent& component, const std::string& className,
-                                       std::span<const std::byte> data) {
-        dynamic_cast<TImage&>(component).Picture.LoadFromStream(className, data);
+const TComponentClass& ControlClass() {
+    static const TComponentClass cls{
+        .Name = "TControl",
+        .Properties =
+            {
+                Prop("Left", &TControl::SetLeft, ReadInteger),
+                Prop("Top", &TControl::SetTop, ReadInteger),
+                Prop("Width", &TControl::SetWidth, PixelSize("a width")),
+                Prop("Height", &TControl::SetHeight, PixelSize("a height")),
+                Prop("Caption", &TControl::SetCaption, ReadText),
+                Prop("Visible", &TControl::SetVisible, ReadBoolean),
+                Prop("Enabled", &TControl::SetEnabled, ReadBoolean),
+                Prop("Color", &TControl::SetColor, ReadColor),
+                Prop("Cursor", &TControl::SetCursor, OneOf(CursorNames)),
+                Prop("Font.Name", &TControl::Font, &TFont::SetName, ReadText),
+                Prop("Font.Height", &TControl::Font, &TFont::SetHeight,
+                     PixelsFrom(MinFontHeight, MaxFontHeight, "a character height")),
+                Prop("Font.Color", &TControl::Font, &TFont::SetColor, ReadColor),
+                Event("OnClick", &TControl::OnClick),
+                Event("OnMouseDown", &TControl::OnMouseDown),
+                Event("OnMouseUp", &TControl::OnMouseUp),
+            },
     };
     return cls;
 }
 
-TComponentClass GroupBoxClass() {
-    TComponentClass cls = MakeClass<TGroupBox>("TGroupBox");
-    AddWinControlProperties(cls);
+// What a control that holds children adds: its place in the tab order.
+const TComponentClass& WinControlClass() {
+    static const TComponentClass cls{
+        .Name = "TWinControl",
+        .Base = &ControlClass(),
+        .Properties =
+            {
+                Prop("TabStop", &TWinControl::SetTabStop, ReadBoolean),
+                Prop("TabOrder", &TWinControl::SetTabOrder, ReadInteger),
+            },
+    };
     return cls;
 }
 
-TComponentClass ButtonClass() {
-    TComponentClass cls = MakeClass<TButton>("TButton");
-    AddWinControlProperties(cls);
+const TComponentClass& LabelClass() {
+    static const TComponentClass cls{
+        .Name = "TLabel",
+        .Base = &ControlClass(),
+        .Create = Construct<TLabel>,
+        .Properties =
+            {
+                Prop("Alignment", &TLabel::SetAlignment, OneOf(AlignmentNames)),
+                Prop("Layout", &TLabel::SetLayout, OneOf(LayoutNames)),
+                Prop("WordWrap", &TLabel::SetWordWrap, ReadBoolean),
+                Prop("Transparent", &TLabel::SetTransparent, ReadBoolean),
+                Prop("AutoSize", &TLabel::SetAutoSize, ReadBoolean),
+            },
+    };
     return cls;
 }
 
-TComponentClass SpeedButtonClass() {
-    TComponentClass cls = MakeClass<TSpeedButton>("TSpeedButton");
-    AddControlProperties(cls);
-    Add<TSpeedButton>(
-        cls, "Flat", [](TSpeedButton& c, const std::string& v) { c.SetFlat(ReadBooleanValue(v)); });
+const TComponentClass& ShapeClass() {
+    static const TComponentClass cls{
+        .Name = "TShape",
+        .Base = &ControlClass(),
+        .Create = Construct<TShape>,
+        .Properties =
+            {
+                Prop("Shape", &TShape::SetShape, OneOf(ShapeNames)),
+                Prop("Pen.Color", &TShape::Pen, &TPen::SetColor, ReadColor),
+                Prop("Pen.Width", &TShape::Pen, &TPen::SetWidth, PixelSize("a line width")),
+                Prop("Pen.Style", &TShape::Pen, &TPen::SetStyle, OneOf(PenStyleNames)),
+                Prop("Brush.Color", &TShape::Brush, &TBrush::SetColor, ReadColor),
+                Prop("Brush.Style", &TShape::Brush, &TBrush::SetStyle, OneOf(BrushStyleNames)),
+            },
+    };
     return cls;
 }
 
-const std::vector<TComponentClass>& Classes() {
-    static const std::vector<TComponentClass> classes = {LabelClass(),
-                                                         ShapeClass(),
-                                                         ImageClass(),
-                                                         GroupBoxClass(),
-                                                         ButtonClass(),
-                                                         SpeedButtonClass(),
-                                                         MakeClass<TXPManifest>("TXPManifest")};
+const TComponentClass& ImageClass() {
+    static const TComponentClass cls{
+        .Name = "TImage",
+        .Base = &ControlClass(),
+        .Create = Construct<TImage>,
+        .Properties =
+            {
+                Prop("AutoSize", &TImage::SetAutoSize, ReadBoolean),
+                Prop("Transparent", &TImage::SetTransparent, ReadBoolean),
+            },
+        .DataProperties = {DataProp("Picture", &TImage::Picture)},
+    };
+    return cls;
+}
+
+const TComponentClass& SpeedButtonClass() {
+    static const TComponentClass cls{
+        .Name = "TSpeedButton",
+        .Base = &ControlClass(),
+        .Create = Construct<TSpeedButton>,
+        .Properties = {Prop("Flat", &TSpeedButton::SetFlat, ReadBoolean)},
+    };
+    return cls;
+}
+
+// The classes a definition may name; the group box and the button add nothing of their own.
+const std::vector<const TComponentClass*>& Classes() {
+    static const TComponentClass groupBox{
+        .Name = "TGroupBox", .Base = &WinControlClass(), .Create = Construct<TGroupBox>};
+    static const TComponentClass button{
+        .Name = "TButton", .Base = &WinControlClass(), .Create = Construct<TButton>};
+    static const TComponentClass manifest{.Name = "TXPManifest", .Create = Construct<TXPManifest>};
+    static const std::vector<const TComponentClass*> classes = {
+        &LabelClass(), &ShapeClass(),       &ImageClass(), &groupBox,
+        &button,       &SpeedButtonClass(), &manifest,
+    };
     return classes;
 }
 
-TComponentClass MakeFormClass() {
-    TComponentClass cls;
-    cls.Name = "TForm";
-    AddControlProperties(cls);
-    Add<TForm>(cls, "ClientWidth",
-               [](TForm& f, const std::string& v) { f.SetClientWidth(ReadIntegerValue(v)); });
-    Add<TForm>(cls, "ClientHeight",
-               [](TForm& f, const std::string& v) { f.SetClientHeight(ReadIntegerValue(v)); });
-    Add<TForm>(cls, "BorderStyle", [](TForm& f, const std::string& v) {
-        f.SetBorderStyle(ReadEnumValue<TFormBorderStyle>(
-            v, {{"bsDialog", bsDialog}, {"bsToolWindow", bsToolWindow}}));
-    });
-    Add<TForm>(cls, "FormStyle", [](TForm& f, const std::string& v) {
-        f.SetFormStyle(
-            ReadEnumValue<TFormStyle>(v, {{"fsNormal", fsNormal}, {"fsStayOnTop", fsStayOnTop}}));
-    });
-    Add<TForm>(cls, "Position", [](TForm& f, const std::string& v) {
-        f.SetPosition(ReadEnumValue<TPosition>(
-            v, {{"poDesigned", poDesigned}, {"poScreenCenter", poScreenCenter}}));
-    });
-    Add<TForm>(cls, "DoubleBuffered",
-               [](TForm& f, const std::string& v) { f.SetDoubleBuffered(ReadBooleanValue(v)); });
-    // The creation handler always runs once construction is complete; the old order, which ran it
-    // from inside the constructor, is not offered.
-    Add<TForm>(cls, "OldCreateOrder", [](TForm&, const std::string& v) {
-        if (ReadBooleanValue(v)) {
-            throw EDefinitionError("OldCreateOrder True is not supported; use False");
-        }
-    });
-    cls.Properties["OnCreate"] = [](TPropertyTarget& target, const std::string& handler) {
-        dynamic_cast<TForm&>(target.Component).OnCreate =
-            BindHandler(target.Bindings.NotifyHandlers, handler, "OnCreate", target.Form);
-    };
-    return cls;
+// The old creation order, which ran the creation handler from inside the constructor, is not
+// offered: a definition may only say it is off.
+void RefuseOldCreateOrder(TPropertyTarget& /*target*/, const std::string& text) {
+    if (ReadBoolean(text)) {
+        throw EDefinitionError("True is not supported, as the creation handler runs once the form "
+                               "is complete; use False");
+    }
 }
 
 } // namespace
 
 const TComponentClass* FindComponentClass(std::string_view name) {
-    for (const TComponentClass& cls : Classes()) {
-        if (cls.Name == name) {
-            return &cls;
+    for (const TComponentClass* cls : Classes()) {
+        if (cls->Name == name) {
+            return cls;
         }
     }
     return nullptr;
 }
 
+// A form has no siblings to take turns with in a tab order, so it builds on the control's
+// properties rather than the windowed control's.
 const TComponentClass& FormClass() {
-    static const TComponentClass form = MakeFormClass();
-    return form;
+    static const TComponentClass cls{
+        .Name = "TForm",
+        .Base = &ControlClass(),
+        .Properties =
+            {
+                Prop("ClientWidth", &TForm::SetClientWidth, PixelSize("a width")),
+                Prop("ClientHeight", &TForm::SetClientHeight, PixelSize("a height")),
+                Prop("BorderStyle", &TForm::SetBorderStyle, OneOf(BorderStyleNames)),
+                Prop("FormStyle", &TForm::SetFormStyle, OneOf(FormStyleNames)),
+                Prop("Position", &TForm::SetPosition, OneOf(PositionNames)),
+                Prop("DoubleBuffered", &TForm::SetDoubleBuffered, ReadBoolean),
+                {"OldCreateOrder", RefuseOldCreateOrder},
+                Event("OnCreate", &TForm::OnCreate),
+            },
+    };
+    return cls;
 }

@@ -25,7 +25,7 @@ private:
     void ReadChildren(const pugi::xml_node& node, TComponent& container,
                       const TComponentClass& containerClass);
     void ReadDataProperty(const pugi::xml_node& node, TComponent& component,
-                          const TDataPropertySetter& setter);
+                          const TDataProperty& property);
     void BindFields();
 
     TForm& Form;
@@ -125,12 +125,12 @@ void TReader::ReadEntry(const pugi::xml_node& node, TComponent& component,
             component.SetName(attribute.value());
             continue;
         }
-        auto property = cls.Properties.find(name);
-        if (property == cls.Properties.end()) {
+        const TProperty* property = cls.FindProperty(name);
+        if (property == nullptr) {
             Fail(node, EntryName(node), "unknown property '" + name + "'");
         }
         try {
-            property->second(target, attribute.value());
+            property->Set(target, attribute.value());
         } catch (const std::exception& error) {
             Fail(node, EntryName(node), name + ": " + error.what());
         }
@@ -144,9 +144,8 @@ void TReader::ReadChildren(const pugi::xml_node& node, TComponent& container,
         if (child.type() != pugi::node_element) {
             continue;
         }
-        auto data = containerClass.DataProperties.find(child.name());
-        if (data != containerClass.DataProperties.end()) {
-            ReadDataProperty(child, container, data->second);
+        if (const TDataProperty* data = containerClass.FindDataProperty(child.name())) {
+            ReadDataProperty(child, container, *data);
             continue;
         }
         const TComponentClass* cls = FindComponentClass(child.name());
@@ -176,7 +175,7 @@ void TReader::ReadChildren(const pugi::xml_node& node, TComponent& container,
 }
 
 void TReader::ReadDataProperty(const pugi::xml_node& node, TComponent& component,
-                               const TDataPropertySetter& setter) {
+                               const TDataProperty& property) {
     std::string entry = "'" + component.Name() + "'." + node.name();
     pugi::xml_attribute className = node.attribute("Class");
     if (className.empty()) {
@@ -184,7 +183,7 @@ void TReader::ReadDataProperty(const pugi::xml_node& node, TComponent& component
     }
     try {
         std::vector<std::byte> bytes = DecodeHex(node.attribute("Data").value());
-        setter(component, className.value(), bytes);
+        property.Set(component, className.value(), bytes);
     } catch (const std::exception& error) {
         Fail(node, entry, error.what());
     }

@@ -2,38 +2,77 @@
 
 #include "general/Conversion.h"
 
-#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 
-int ReadIntegerValue(const std::string& text) {
+namespace {
+
+constexpr TValueName<bool> BooleanNames[] = {{"True", true}, {"False", false}};
+
+constexpr TValueName<TColor> ColorNames[] = {
+    {"clBlack", clBlack},     {"clWhite", clWhite},           {"clGray", clGray},
+    {"clSilver", clSilver},   {"clMoneyGreen", clMoneyGreen}, {"clWindowText", clWindowText},
+    {"clBtnFace", clBtnFace},
+};
+
+constexpr const char* ColorForm = "a colour of the form #RRGGBB";
+
+} // namespace
+
+EDefinitionError RefusedValue(const std::string& text, const std::string& expected) {
+    if (text.empty()) {
+        return EDefinitionError("no value is given; it must be " + expected);
+    }
+    return EDefinitionError("'" + text + "' is not " + expected);
+}
+
+std::string ReadText(const std::string& text) {
+    return text;
+}
+
+int ReadInteger(const std::string& text) {
     try {
         return StrToInt(text);
-    } catch (const EConvertError& error) {
-        throw EDefinitionError(error.what());
+    } catch (const EConvertError&) {
+        throw RefusedValue(text, "a valid integer value");
     }
 }
 
-bool ReadBooleanValue(const std::string& text) {
-    return ReadEnumValue<bool>(text, {{"True", true}, {"False", false}});
+bool ReadBoolean(const std::string& text) {
+    return ReadName<bool>(text, BooleanNames);
 }
 
-TColor ReadColorValue(const std::string& text) {
-    if (text.size() == 7 && text[0] == '#') {
-        unsigned value = 0;
-        for (char c : text.substr(1)) {
-            if (std::isxdigit(static_cast<unsigned char>(c)) == 0) {
-                throw EDefinitionError("'" + text + "' is not a colour of the form #RRGGBB");
-            }
-            value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
-                                                           ? c - '0'
-                                                           : std::tolower(c) - 'a' + 10);
+TColor ReadColor(const std::string& text) {
+    if (text.starts_with('#')) {
+        std::uint32_t packed = 0;
+        const char* digits = text.data() + 1;
+        const char* end = text.data() + text.size();
+        auto [stop, error] = std::from_chars(digits, end, packed, 16);
+        if (text.size() != 7 || error != std::errc() || stop != end) {
+            throw RefusedValue(text, ColorForm);
         }
-        return TColor::FromPacked(value);
+        return TColor::FromPacked(packed);
     }
-    return ReadEnumValue<TColor>(text, {{"clBlack", clBlack},
-                                        {"clWhite", clWhite},
-                                        {"clGray", clGray},
-                                        {"clSilver", clSilver},
-                                        {"clMoneyGreen", clMoneyGreen},
-                                        {"clWindowText", clWindowText},
-                                        {"clBtnFace", clBtnFace}});
+    if (const TColor* color = FindName<TColor>(text, ColorNames)) {
+        return *color;
+    }
+    throw RefusedValue(text, "one of " + ListNames<TColor>(ColorNames) + ", or " + ColorForm);
+}
+
+TValueReader<int> PixelsFrom(int min, int max, const std::string& what) {
+    std::string range = max == std::numeric_limits<int>::max()
+                            ? "of " + IntToStr(min) + " pixels or more"
+                            : "from " + IntToStr(min) + " to " + IntToStr(max) + " pixels";
+    return [min, max, expected = what + " " + range](const std::string& text) {
+        int value = ReadInteger(text);
+        if (value < min || value > max) {
+            throw RefusedValue(text, expected);
+        }
+        return value;
+    };
+}
+
+TValueReader<int> PixelSize(const std::string& what) {
+    return PixelsFrom(0, std::numeric_limits<int>::max(), what);
 }
