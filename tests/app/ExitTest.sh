@@ -47,9 +47,13 @@ case "$way" in
   alt_f4)
     xdotool windowactivate --sync "$window" ||
       give_up "the window manager did not activate window $window"
+    # The window manager closes the window that has the keyboard focus, which may follow the
+    # activation a little later.
+    poll eval '[ "$(xdotool getwindowfocus)" = "$window" ]' ||
+      give_up "window $window never got the keyboard focus (it is on $(xdotool getwindowfocus))"
     # Through the keyboard, not sent to the window: the window manager's key binding takes it.
     xdotool key alt+F4
-    expect_exit "Alt+F4"
+    expect_exit "Alt+F4 (the keyboard focus was on $(xdotool getwindowfocus), the window is $window)"
     ;;
   wm_close)
     wmctrl -i -c "$window" ||
