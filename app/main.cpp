@@ -12,10 +12,13 @@
 #include "ui/Unit1.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
+#include <fcntl.h>
 #include <iostream>
 #include <span>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -39,10 +42,41 @@ int Print(const std::string& text) {
     return 0;
 }
 
+// Opens /dev/null on each of the standard descriptors 0, 1 and 2 that the launcher left
+// closed. Otherwise the next file or socket opened takes the lowest free number: the X
+// connection on 2 would get every message meant for standard error written into the protocol
+// stream. False when /dev/null cannot be opened.
+bool OpenClosedStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+            continue;
+        }
+        // The lower ones are open by now, so /dev/null lands on fd itself.
+        const int opened = open("/dev/null", O_RDWR);
+        if (opened != fd) {
+            if (opened >= 0) {
+                close(opened);
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // First of all, so that nothing the program starts could inherit it.
+    // Before anything can open a file or a socket.
+    if (!OpenClosedStandardDescriptors()) {
+        std::cerr << program_invocation_short_name
+                  << ": cannot open /dev/null for a closed standard descriptor\n";
+        return 1;
+    }
+    // A write to a display whose server went away must fail, not kill the program: xcb then
+    // reports the broken connection, which the program explains and ends with 1. xcb writes
+    // with writev, which takes no MSG_NOSIGNAL, so the signal itself is ignored.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Before anything reads the environment, so that nothing the program starts inherits it.
     const std::string startupId = TakeStartupId();
     const std::span<const char* const> arguments(argv, std::size_t(argc));
     switch (ReadCommandLine(arguments.empty() ? arguments : arguments.subspan(1))) {
