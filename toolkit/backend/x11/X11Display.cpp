@@ -20,7 +20,7 @@ constexpr std::uint32_t DefaultDoubleClickTime = 500;
 class TX11Display final : public TDisplay {
 public:
     explicit TX11Display(std::string startupId)
-        : FCursors(FConnection), FResources(FConnection.Get()), FEvents(FConnection, FWindows),
+        : FCursors(FConnection), FResources(FConnection), FEvents(FConnection, FWindows),
           // Until the first window names the application, resources are looked up under the
           // name the program was started by.
           FInstance(InstanceNameOf(program_invocation_short_name)),

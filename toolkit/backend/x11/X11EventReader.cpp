@@ -1,10 +1,11 @@
 #include "toolkit/backend/x11/X11EventReader.h"
 
 #include "toolkit/backend/x11/X11Connection.h"
+#include "toolkit/backend/x11/X11ReplyData.h"
 #include "toolkit/backend/x11/X11Translate.h"
 #include "toolkit/backend/x11/X11Window.h"
 
-#include <xcb/xcb_keysyms.h>
+#include <string>
 
 namespace {
 
@@ -25,40 +26,36 @@ std::uint8_t TypeOf(const xcb_generic_event_t& raw) {
 
 TX11EventReader::TX11EventReader(TX11Connection& connection,
                                  const std::unordered_map<xcb_window_t, TX11Window*>& windows)
-    : FConnection(connection), FWindows(windows),
-      FKeySymbols(xcb_key_symbols_alloc(connection.Get())) {
-    if (FKeySymbols == nullptr) {
-        throw EDisplayError("cannot read the keyboard mapping of the X display '" +
-                            connection.Name() + "'");
-    }
-    ReadNumLockMask();
+    : FConnection(connection), FWindows(windows) {
+    ReadKeyboard();
 }
 
-TX11EventReader::~TX11EventReader() {
-    xcb_key_symbols_free(FKeySymbols);
-}
-
-void TX11EventReader::ReadNumLockMask() {
-    FNumLockMask = 0;
+void TX11EventReader::ReadKeyboard() {
     xcb_connection_t* c = FConnection.Get();
-    TX11Reply<xcb_keycode_t> numLockCodes(xcb_key_symbols_get_keycode(FKeySymbols, KsNumLock));
-    TX11Reply<xcb_get_modifier_mapping_reply_t> mapping(
-        xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
-    if (!numLockCodes || !mapping) {
-        return;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int keycodeCount = int(setup->max_keycode) - int(setup->min_keycode) + 1;
+    const xcb_get_keyboard_mapping_cookie_t keyboardCookie =
+        xcb_get_keyboard_mapping(c, setup->min_keycode, std::uint8_t(keycodeCount));
+    const xcb_get_modifier_mapping_cookie_t modifierCookie = xcb_get_modifier_mapping(c);
+    TX11Reply<xcb_get_keyboard_mapping_reply_t> keyboard(
+        xcb_get_keyboard_mapping_reply(c, keyboardCookie, nullptr));
+    TX11Reply<xcb_get_modifier_mapping_reply_t> modifiers(
+        xcb_get_modifier_mapping_reply(c, modifierCookie, nullptr));
+    if (!keyboard || !modifiers) {
+        FConnection.Check();
+        throw EDisplayError("cannot read the keyboard mapping of the X display '" +
+                            FConnection.Name() + "'");
     }
-    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mapping.get());
-    const int perModifier = mapping->keycodes_per_modifier;
-    for (int modifier = 0; modifier < 8; ++modifier) {
-        for (int i = 0; i < perModifier; ++i) {
-            const xcb_keycode_t code = codes[modifier * perModifier + i];
-            for (const xcb_keycode_t* n = numLockCodes.get(); code != 0 && *n != 0; ++n) {
-                if (*n == code) {
-                    FNumLockMask |= std::uint16_t(1U << modifier);
-                }
-            }
-        }
+    const auto keysyms = KeyboardMapKeysyms(*keyboard, keycodeCount);
+    const auto modifierMap = ModifierMapKeycodes(*modifiers);
+    if (!keysyms || !modifierMap) {
+        throw EDisplayError("the X display '" + FConnection.Name() + "' sent a " +
+                            (keysyms ? "modifier" : "keyboard") +
+                            " mapping shorter than its own counts say; the program cannot read "
+                            "keys from a server that breaks the X protocol");
     }
+    FKeymap = TX11Keymap(setup->min_keycode, keyboard->keysyms_per_keycode, *keysyms);
+    FNumLockMask = FKeymap.ModifierMask(KsNumLock, *modifierMap);
 }
 
 TX11Reply<xcb_generic_event_t> TX11EventReader::Take(bool wait) {
@@ -171,10 +168,10 @@ bool TX11EventReader::Translate(const xcb_generic_event_t& raw, TInputEvent& eve
         return false;
     }
     case XCB_MAPPING_NOTIFY: {
-        auto& e = const_cast<xcb_mapping_notify_event_t&>(
-            reinterpret_cast<const xcb_mapping_notify_event_t&>(raw));
-        xcb_refresh_keyboard_mapping(FKeySymbols, &e);
-        ReadNumLockMask();
+        const auto& e = reinterpret_cast<const xcb_mapping_notify_event_t&>(raw);
+        if (e.request == XCB_MAPPING_KEYBOARD || e.request == XCB_MAPPING_MODIFIER) {
+            ReadKeyboard();
+        }
         return false;
     }
     default:
@@ -214,9 +211,9 @@ bool TX11EventReader::TranslateKey(const xcb_key_press_event_t& raw, bool press,
             return false;
         }
     }
-    xcb_keysym_t keysym = xcb_key_symbols_get_keysym(FKeySymbols, raw.detail, 0);
+    xcb_keysym_t keysym = FKeymap.Keysym(raw.detail, 0);
     if (FNumLockMask != 0 && (raw.state & FNumLockMask) != 0) {
-        const xcb_keysym_t numeric = xcb_key_symbols_get_keysym(FKeySymbols, raw.detail, 1);
+        const xcb_keysym_t numeric = FKeymap.Keysym(raw.detail, 1);
         if (IsKeypad(numeric)) {
             keysym = numeric;
         }

@@ -6,12 +6,12 @@
 // the release that the server puts between two auto-repeated presses of a key is dropped.
 
 #include "toolkit/backend/Display.h"
+#include "toolkit/backend/x11/X11Keymap.h"
 #include "toolkit/backend/x11/X11Reply.h"
 
 #include <unordered_map>
 #include <xcb/xcb.h>
 
-struct _XCBKeySymbols;
 class TX11Connection;
 class TX11Window;
 
@@ -19,7 +19,6 @@ class TX11EventReader {
 public:
     TX11EventReader(TX11Connection& connection,
                     const std::unordered_map<xcb_window_t, TX11Window*>& windows);
-    ~TX11EventReader();
     TX11EventReader(const TX11EventReader&) = delete;
     TX11EventReader& operator=(const TX11EventReader&) = delete;
 
@@ -36,11 +35,12 @@ private:
     bool TranslateFocus(const xcb_focus_in_event_t& raw, bool in, TInputEvent& event);
     bool TranslateClientMessage(const xcb_client_message_event_t& raw, TInputEvent& event);
     TX11Window* WindowOf(xcb_window_t id) const;
-    void ReadNumLockMask();
+    // Reads the keyboard and modifier mappings again.
+    void ReadKeyboard();
 
     TX11Connection& FConnection;
     const std::unordered_map<xcb_window_t, TX11Window*>& FWindows;
-    _XCBKeySymbols* FKeySymbols;
+    TX11Keymap FKeymap;
     std::uint16_t FNumLockMask = 0;
     TX11Reply<xcb_generic_event_t> FPending;
 };

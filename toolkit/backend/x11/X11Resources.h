@@ -1,17 +1,21 @@
 #pragma once
 
-// The user's X resources (the RESOURCE_MANAGER property of the screen, or ~/.Xresources and
-// ~/.Xdefaults when the desktop sets none), read once when the display opens.
+// The user's X resources, read once when the display opens, where X programs look for them:
+// the RESOURCE_MANAGER property of the first screen (what xrdb loads), or, when the desktop
+// sets none, ~/.Xresources or else ~/.Xdefaults; then the file that XENVIRONMENT names, or
+// else ~/.Xdefaults-<host>, on top.
 
 #include <optional>
 #include <string>
-#include <xcb/xcb.h>
 
+class TX11Connection;
 struct xcb_xrm_database_t;
 
 class TX11Resources {
 public:
-    explicit TX11Resources(xcb_connection_t* connection);
+    // Raises EDisplayError when the server sends a RESOURCE_MANAGER reply that contradicts
+    // itself.
+    explicit TX11Resources(TX11Connection& connection);
     ~TX11Resources();
     TX11Resources(const TX11Resources&) = delete;
     TX11Resources& operator=(const TX11Resources&) = delete;

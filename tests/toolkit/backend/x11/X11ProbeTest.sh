@@ -16,11 +16,12 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # xprop writes text in the character set of the locale that LANG or LC_ALL names, and octal
 # escapes where that locale is unset or not installed; the checks compare UTF-8 text.
 xprop() { LC_ALL=C.UTF-8 command xprop "$@"; }
-# Waits until the probe has printed a line matching the pattern (an extended regex). Up to 20 s:
-# the tests share the machine with others, a window manager may take its time to map.
+# Waits until the probe has printed a line matching the pattern (an extended regex), after its
+# first FROM lines if given. Up to 20 s: the tests share the machine with others, a window
+# manager may take its time to map.
 await() {
   for _ in $(seq 400); do
-    grep -Eq "^$1\$" "$out" && return 0
+    tail -n +"$((${2:-0} + 1))" "$out" | grep -Eq "^$1\$" && return 0
     kill -0 "$probe_pid" 2>/dev/null || break
     sleep 0.05
   done
@@ -33,7 +34,7 @@ expect() {
   shift
   before=$(wc -l <"$out")
   xdotool $action
-  await "$last" || return
+  await "$last" "$before" || return
   local got
   mapfile -t got < <(tail -n +"$((before + 1))" "$out")
   if [ ${#got[@]} -ne $# ]; then
@@ -126,6 +127,11 @@ if [ -z "$move_left" ]; then
     'key escape shift=' 'keyup escape shift='
   expect "key Return" 'key return shift=' 'keyup return shift='
   expect "key KP_Enter" 'key return shift=' 'keyup return shift='
+  # The keypad's 4 is an arrow, and with Num Lock on a digit; Num Lock off again, an arrow.
+  expect "key KP_Left" 'key left shift=' 'keyup left shift='
+  expect "key Num_Lock KP_Left Num_Lock KP_Left" 'key other shift=' 'keyup other shift=' \
+    'key other shift=' 'keyup other shift=' 'key other shift=' 'keyup other shift=' \
+    'key left shift=' 'keyup left shift='
   expect "key space" 'key space shift=' 'keyup space shift='
   # xdotool lets go of Shift before Tab.
   expect "key shift+Tab" 'key other shift=' 'key tab shift=shift' 'keyup other shift=shift' \
