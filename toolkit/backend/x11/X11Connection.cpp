@@ -184,6 +184,9 @@ void TX11Connection::ProbeShm() {
 }
 
 void TX11Connection::Check() const {
+    if (!FGivenUp.empty()) {
+        throw EDisplayError(FGivenUp);
+    }
     if (const int error = xcb_connection_has_error(FConnection)) {
         throw EDisplayError("the connection to the X display '" + FName +
                             "' was lost: " + ConnectionErrorText(error) +

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
@@ -44,8 +45,12 @@ public:
     // The display as $DISPLAY names it, for messages.
     const std::string& Name() const { return FName; }
 
-    // Raises EDisplayError when the connection has broken.
+    // Raises EDisplayError when the connection has broken, or when the program has given the
+    // display up.
     void Check() const;
+    // Gives the display up for a reason as grave as a broken connection: from now on Check,
+    // and with it every flush and every wait for events, raises EDisplayError(reason).
+    void GiveUp(std::string reason) { FGivenUp = std::move(reason); }
     // Sends what is buffered, then checks the connection.
     void Flush();
     // Waits until the server has handled every request sent so far.
@@ -60,6 +65,7 @@ private:
     void ProbeShm();
 
     std::string FName;
+    std::string FGivenUp;
     xcb_connection_t* FConnection = nullptr;
     xcb_screen_t* FScreen = nullptr;
     xcb_ewmh_connection_t FEwmh{};

@@ -27,6 +27,8 @@ public:
           FClass(program_invocation_short_name), FStartupId(std::move(startupId)) {}
 
     std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override {
+        // A display given up opens no more windows.
+        FConnection.Check();
         auto window = std::make_unique<TX11Window>(
             TX11WindowContext{FConnection, FCursors, FWindows, FStartupId}, params);
         FInstance = InstanceNameOf(params.ApplicationTitle);

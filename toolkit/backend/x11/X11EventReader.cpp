@@ -167,6 +167,24 @@ bool TX11EventReader::Translate(const xcb_generic_event_t& raw, TInputEvent& eve
         }
         return false;
     }
+    case XCB_DESTROY_NOTIFY: {
+        // The program's own windows leave the table before it destroys them, so one still in
+        // it was destroyed by another program (xdotool windowclose, a session's clean-up). That
+        // is not the user closing it, which ends the program with 0: the window was taken
+        // away, the program cannot go on without it, and it ends as when its display is lost,
+        // with the reason on standard error and exit code 1, so that a script or a session
+        // manager learns that it did not end its own way. Nothing more is to come up on the
+        // display, not even a box to tell it.
+        const auto& e = reinterpret_cast<const xcb_destroy_notify_event_t&>(raw);
+        if (const TX11Window* window = WindowOf(e.window)) {
+            FConnection.GiveUp("the window \"" + window->Caption() + "\" on the X display '" +
+                               FConnection.Name() +
+                               "' was destroyed by another program; the program cannot go on "
+                               "without it");
+            FConnection.Check();
+        }
+        return false;
+    }
     case XCB_MAPPING_NOTIFY: {
         const auto& e = reinterpret_cast<const xcb_mapping_notify_event_t&>(raw);
         if (e.request == XCB_MAPPING_KEYBOARD || e.request == XCB_MAPPING_MODIFIER) {

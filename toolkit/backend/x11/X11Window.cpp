@@ -56,7 +56,8 @@ TPoint TX11Window::PlaceOf(const TX11Connection& connection, const TWindowParams
 }
 
 TX11Window::TX11Window(TX11WindowContext context, const TWindowParams& params)
-    : FContext(context), FId(XCB_WINDOW_NONE), FClientSize{params.ClientWidth, params.ClientHeight},
+    : FContext(context), FId(XCB_WINDOW_NONE),
+      FCaption(params.Caption), FClientSize{params.ClientWidth, params.ClientHeight},
       FStayOnTop(params.StayOnTop), FModal(params.Frame == TFrameKind::Dialog) {
     CheckClientSize(params);
     const xcb_window_t owner = OwnerId(params);

@@ -40,6 +40,7 @@ public:
     void MoveFrameTo(int left, int top) override;
 
     xcb_window_t Id() const { return FId; }
+    const std::string& Caption() const { return FCaption; }
     // Shows the exposed area again from the copy of the last presented image.
     void Repaint(const TRect& area);
     // Records keyboard focus; false when it did not change (no event to report).
@@ -52,6 +53,7 @@ private:
 
     TX11WindowContext FContext;
     xcb_window_t FId;
+    std::string FCaption;
     TSize FClientSize;
     TPoint FFramePosition;
     bool FStayOnTop;
