@@ -1,6 +1,7 @@
 #include "toolkit/widgets/ButtonFace.h"
 
 #include "toolkit/widgets/ControlText.h"
+#include "toolkit/widgets/ThemedFrame.h"
 
 namespace {
 
@@ -15,8 +16,6 @@ constexpr TThemedColors ThemedPressed{RGB(204, 228, 247), RGB(0, 84, 153)};
 constexpr TThemedColors ThemedFocused{RGB(225, 225, 225), RGB(0, 120, 215)};
 constexpr TThemedColors ThemedDisabled{RGB(204, 204, 204), RGB(191, 191, 191)};
 
-// How much of a rounded frame's corner pixel the frame covers.
-constexpr std::uint8_t CornerCoverage = 96;
 // The classic look has no hot face of its own; a slightly lighter face shows the pointer.
 constexpr TColor ClassicHotFace = RGB(248, 248, 248);
 // The focus rectangle stands this far inside the button.
@@ -50,7 +49,7 @@ const TThemedColors& ThemedColors(const TButtonState& state, bool enabled) {
 void DrawThemedFace(TCanvas& canvas, const TRect& box, const TButtonState& state, bool enabled) {
     const TThemedColors& colors = ThemedColors(state, enabled);
     canvas.FillRect(box.Inflate(-1, -1), colors.Face);
-    DrawRoundedFrame(canvas, box, colors.Border);
+    DrawThemedFrame(canvas, box, colors.Border);
 }
 
 void DrawClassicFace(TCanvas& canvas, const TRect& box, const TButtonState& state) {
@@ -98,21 +97,6 @@ void DrawFocusRect(TCanvas& canvas, const TRect& rect, TColor color) {
         dot(rect.Left, y);
         dot(rect.Right - 1, y);
     }
-}
-
-void DrawRoundedFrame(TCanvas& canvas, const TRect& rect, TColor color) {
-    if (rect.Width() < 2 || rect.Height() < 2) {
-        canvas.FillRect(rect, color);
-        return;
-    }
-    canvas.HorizontalLine(rect.Left + 1, rect.Right - 1, rect.Top, color);
-    canvas.HorizontalLine(rect.Left + 1, rect.Right - 1, rect.Bottom - 1, color);
-    canvas.VerticalLine(rect.Left, rect.Top + 1, rect.Bottom - 1, color);
-    canvas.VerticalLine(rect.Right - 1, rect.Top + 1, rect.Bottom - 1, color);
-    canvas.BlendPixel(rect.Left, rect.Top, color, CornerCoverage);
-    canvas.BlendPixel(rect.Right - 1, rect.Top, color, CornerCoverage);
-    canvas.BlendPixel(rect.Left, rect.Bottom - 1, color, CornerCoverage);
-    canvas.BlendPixel(rect.Right - 1, rect.Bottom - 1, color, CornerCoverage);
 }
 
 void DrawButton(TCanvas& canvas, const TControl& button, const TButtonState& state, TLook look) {

@@ -23,7 +23,3 @@ void DrawButton(TCanvas& canvas, const TControl& button, const TButtonState& sta
 
 // A dotted frame, every other pixel of the outline of rect in the colour given.
 void DrawFocusRect(TCanvas& canvas, const TRect& rect, TColor color);
-
-// A 1-pixel frame whose four corner pixels are only partly covered, as the visual style's
-// slightly rounded frames are.
-void DrawRoundedFrame(TCanvas& canvas, const TRect& rect, TColor color);

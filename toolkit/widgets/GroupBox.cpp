@@ -1,8 +1,8 @@
 #include "toolkit/widgets/GroupBox.h"
 
-#include "toolkit/widgets/ButtonFace.h"
 #include "toolkit/widgets/ControlText.h"
 #include "toolkit/widgets/Look.h"
+#include "toolkit/widgets/ThemedFrame.h"
 
 namespace {
 // Where the caption starts, and the room kept clear of the frame on each side of it.
@@ -29,7 +29,7 @@ void TGroupBox::PaintBackground(TCanvas& canvas, const TRect& dirty) {
     TRect frame = ClientRect();
     frame.Top = text.Height / 2;
     if (CurrentLook() == TLook::Themed) {
-        DrawRoundedFrame(canvas, frame, ThemedFrame);
+        DrawThemedFrame(canvas, frame, ThemedFrame);
     } else {
         DrawEtchedFrame(canvas, frame);
     }
