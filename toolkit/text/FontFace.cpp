@@ -270,14 +270,3 @@ void TFontFace::DrawLine(TCanvas& canvas, int x, int y, std::string_view utf8, T
         }
     });
 }
-
-std::string SubstituteFamily(const std::string& family) {
-    // The window's faces are those of another desktop; Liberation Sans matches their metrics
-    // closely and carries Cyrillic.
-    static const std::map<std::string, std::string> substitutes = {
-        {"MS Sans Serif", "Liberation Sans"},
-        {"Arial Unicode MS", "Liberation Sans"},
-    };
-    auto found = substitutes.find(family);
-    return found == substitutes.end() ? family : found->second;
-}

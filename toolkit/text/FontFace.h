@@ -46,6 +46,3 @@ private:
     explicit TFontFace(std::unique_ptr<TImpl> impl);
     std::unique_ptr<TImpl> Impl;
 };
-
-// The family that the toolkit loads for a requested one (the substitution table).
-std::string SubstituteFamily(const std::string& family);

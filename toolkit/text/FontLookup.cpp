@@ -1,8 +1,7 @@
 #include "toolkit/text/FontLookup.h"
 
-#include "toolkit/text/FontFace.h"
-
 #include <fontconfig/fontconfig.h>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -52,6 +51,17 @@ std::optional<TFontFile> Match(const std::string& family, int pixelHeight) {
 }
 
 } // namespace
+
+std::string SubstituteFamily(const std::string& family) {
+    // The window's faces are those of another desktop; Liberation Sans matches their metrics
+    // closely and carries Cyrillic.
+    static const std::map<std::string, std::string> substitutes = {
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Arial Unicode MS", "Liberation Sans"},
+    };
+    auto found = substitutes.find(family);
+    return found == substitutes.end() ? family : found->second;
+}
 
 TFontFile FindFontFile(const std::string& family, int pixelHeight) {
     if (FcInit() == FcFalse) {

@@ -12,6 +12,9 @@ struct TFontFile {
     std::string Family;
 };
 
+// The family that the toolkit loads for a requested one (the substitution table).
+std::string SubstituteFamily(const std::string& family);
+
 // The family tried when neither the requested family nor its substitute is installed: the one
 // face every supported system has.
 inline const std::string FallbackFamily = "DejaVu Sans";

@@ -3,6 +3,7 @@
 #include "toolkit/text/FontFace.h"
 
 #include "tests/support/PixelAssertions.h"
+#include "toolkit/text/FontLookup.h"
 
 #include <gtest/gtest.h>
 #include <set>
