@@ -69,7 +69,6 @@ struct TRect {
         return r.IsEmpty() ||
                (r.Left >= Left && r.Right <= Right && r.Top >= Top && r.Bottom <= Bottom);
     }
-    constexpr bool Intersects(const TRect& r) const { return !Intersect(r).IsEmpty(); }
     // The common part, or an empty rectangle.
     constexpr TRect Intersect(const TRect& r) const {
         TRect i{std::max(Left, r.Left), std::max(Top, r.Top), std::min(Right, r.Right),

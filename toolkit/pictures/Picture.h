@@ -31,7 +31,6 @@ public:
     void LoadFromStream(const std::string& className, std::span<const std::byte> bytes);
     // The same, choosing the class by file extension (without the dot, any case).
     void LoadFromBytesWithExtension(const std::string& extension, std::span<const std::byte> bytes);
-    void Clear() { FGraphic.reset(); }
 
     // Called after a new graphic is in place.
     std::function<void()> OnChange;
