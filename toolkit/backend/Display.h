@@ -9,6 +9,7 @@
 #include "toolkit/backend/Input.h"
 #include "toolkit/graphics/PixelBuffer.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -28,6 +29,10 @@ enum class TFrameKind {
 };
 
 enum class TPointerShape { Arrow, Hand };
+
+// The longest gap between the two presses of a double click, in milliseconds, where the desktop
+// names none.
+inline constexpr std::uint32_t DefaultDoubleClickTime = 500;
 
 class TNativeWindow;
 
@@ -105,7 +110,7 @@ public:
     // Takes the next event only if one is already there.
     virtual bool PollEvent(TInputEvent& event) = 0;
     // The longest gap between the presses of a double click, in milliseconds.
-    virtual std::uint32_t DoubleClickTime() const { return 500; }
+    virtual std::uint32_t DoubleClickTime() const { return DefaultDoubleClickTime; }
     // Whether the desktop asks for the classic look instead of its visual style.
     virtual bool ClassicLookRequested() const { return false; }
 };

@@ -45,5 +45,5 @@ private:
     TMouseButton PreviousButton = mbLeft;
     TPoint PreviousPoint;
     std::uint32_t PreviousTime = 0;
-    std::uint32_t DoubleClickTime = 500;
+    std::uint32_t DoubleClickTime = DefaultDoubleClickTime;
 };

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::uint32_t DefaultDoubleClickTime = 500;
-
 class TX11Display final : public TDisplay {
 public:
     explicit TX11Display(std::string startupId)
