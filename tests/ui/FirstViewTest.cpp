@@ -53,7 +53,7 @@ class FIRST_VIEW_SUITE : public TFirstViewFixture {};
 } // namespace
 
 TEST_F(FIRST_VIEW_SUITE, TheLookIsTheOneTheManifestAsksFor) {
-    EXPECT_EQ(CurrentLook(), ExpectedLook);
+    EXPECT_EQ(Form1->Look(), ExpectedLook);
 }
 
 TEST_F(FIRST_VIEW_SUITE, EveryPixelIsWhereTheLayoutRulesPutIt) {

@@ -1,6 +1,7 @@
 #include "toolkit/controls/Control.h"
 
 #include "toolkit/controls/WinControl.h"
+#include "toolkit/controls/WindowRoot.h"
 #include "toolkit/graphics/PropertyChange.h"
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
@@ -47,18 +48,52 @@ TPoint TControl::WindowOrigin() const {
     return origin;
 }
 
+TWindowRoot* TControl::WindowRoot() {
+    TControl* top = this;
+    while (top->FParent != nullptr) {
+        top = top->FParent;
+    }
+    return dynamic_cast<TWindowRoot*>(top);
+}
+
+const TWindowRoot* TControl::WindowRoot() const {
+    return const_cast<TControl*>(this)->WindowRoot();
+}
+
+TLook TControl::Look() const {
+    const TWindowRoot* root = WindowRoot();
+    return root != nullptr ? root->FLook : TLook::Classic;
+}
+
+bool TControl::ReceivesInput() const {
+    for (const TControl* c = this; c != nullptr; c = c->FParent) {
+        if (!c->FVisible || !c->FEnabled) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TControl::SetVisible(bool visible) {
     if (visible != FVisible) {
         // Invalidate while visible so that both the appearing and the vanishing box repaint.
         FVisible = true;
         Invalidate();
         FVisible = visible;
+        InputStateChanged();
     }
 }
 
 void TControl::SetEnabled(bool enabled) {
     if (ChangeProperty(FEnabled, enabled)) {
         Invalidate();
+        InputStateChanged();
+    }
+}
+
+void TControl::InputStateChanged() {
+    if (TWindowRoot* root = WindowRoot()) {
+        root->ControlInputChanged();
     }
 }
 

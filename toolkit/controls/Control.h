@@ -8,12 +8,14 @@
 
 #include "toolkit/backend/Input.h"
 #include "toolkit/controls/Component.h"
+#include "toolkit/controls/Look.h"
 #include "toolkit/graphics/Canvas.h"
 
 #include <functional>
 #include <string>
 
 class TWinControl;
+class TWindowRoot;
 
 enum TCursor { crDefault, crArrow, crHandPoint };
 
@@ -46,11 +48,21 @@ public:
     TRect ClientRect() const { return {0, 0, FWidth, FHeight}; }
     // The position of the control's (0, 0) in the top-level window's client area.
     TPoint WindowOrigin() const;
+    // The root of the window the control is on, or null while it is on none.
+    TWindowRoot* WindowRoot();
+    const TWindowRoot* WindowRoot() const;
+    // The look the control is drawn in: its window's.
+    TLook Look() const;
 
+    // Hiding or disabling a control also takes the focus and the mouse away from it and from
+    // whatever lies inside it (TWindowRoot).
     bool Visible() const { return FVisible; }
     void SetVisible(bool visible);
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool enabled);
+    // Visible and enabled, and so is every parent up to the window: only then does input
+    // reach the control.
+    bool ReceivesInput() const;
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor cursor) { FCursor = cursor; }
 
@@ -75,13 +87,17 @@ public:
     // within the box.
     virtual void Paint(TCanvas& canvas) { (void)canvas; }
 
-    // The one dispatch point for each kind of input; the toolkit calls these only on a visible,
-    // enabled control. Positions are in the control's coordinates.
+    // The one dispatch point for each kind of input; the window root calls these only while the
+    // control receives input. Positions are in the control's coordinates.
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseEnter() {}
     virtual void MouseLeave() {}
+    // The input under way on this control ends without its release: a box took the window's
+    // input, or the control stopped receiving it while a button or key was held. The default
+    // does nothing; a control that shows a held button lets it go here.
+    virtual void InputCancelled() {}
     // Runs OnClick; buttons call it on a completed click, programs may call it directly.
     virtual void Click();
 
@@ -95,6 +111,9 @@ protected:
 
 private:
     friend class TWinControl;
+    // Tells the window that the control may have stopped receiving input.
+    void InputStateChanged();
+
     TWinControl* FParent = nullptr;
     int FLeft = 0;
     int FTop = 0;

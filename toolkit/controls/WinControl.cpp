@@ -1,10 +1,14 @@
 #include "toolkit/controls/WinControl.h"
 
 #include <algorithm>
+#include <iterator>
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
+    // Leave the parent first, while still a windowed control: the window may look through the
+    // tab stops for where the focus goes next.
+    SetParent(nullptr);
     DestroyChildControls();
 }
 
@@ -24,23 +28,23 @@ TControl* TWinControl::Controls(int index) const {
 }
 
 namespace {
-bool TakesInput(const TControl* control, TPoint point) {
+bool TakesInputAt(const TControl* control, TPoint point) {
     return control->Visible() && control->Enabled() && control->BoundsRect().Contains(point);
 }
 } // namespace
 
-TControl* TWinControl::ControlAtPos(TPoint point) {
+THit TWinControl::HitTest(TPoint point) {
     for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it) {
-        if (TakesInput(*it, point)) {
-            return (*it)->ControlAtPos({point.X - (*it)->Left(), point.Y - (*it)->Top()});
+        if (TakesInputAt(*it, point)) {
+            return (*it)->HitTest({point.X - (*it)->Left(), point.Y - (*it)->Top()});
         }
     }
     for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
-        if (TakesInput(*it, point)) {
-            return *it;
+        if (TakesInputAt(*it, point)) {
+            return {*it, {point.X - (*it)->Left(), point.Y - (*it)->Top()}};
         }
     }
-    return this;
+    return {this, point};
 }
 
 void TWinControl::PaintControls(TCanvas& canvas, const TRect& dirty) {
@@ -77,25 +81,13 @@ void TWinControl::PaintBackground(TCanvas& canvas, const TRect& dirty) {
     canvas.FillRect(dirty, Color());
 }
 
-bool TWinControl::CanFocus() const {
-    if (!AcceptsFocus()) {
-        return false;
-    }
-    for (const TControl* c = this; c != nullptr; c = c->Parent()) {
-        if (!c->Visible() || !c->Enabled()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void TWinControl::CollectTabStops(std::vector<TWinControl*>& stops) const {
     std::vector<TWinControl*> ordered = FWinControls;
     std::stable_sort(
         ordered.begin(), ordered.end(),
         [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
     for (TWinControl* child : ordered) {
-        if (child->TabStop() && child->CanFocus()) {
+        if (child->TabStop()) {
             stops.push_back(child);
         }
         child->CollectTabStops(stops);
@@ -147,10 +139,26 @@ void TWinControl::InsertControl(TControl* control) {
     }
 }
 
+namespace {
+// Children leave last first when their parent goes, so the search starts at the end: a parent of
+// many children is destroyed in time linear in their number.
+template <class C>
+bool EraseFromBack(std::vector<C*>& list, const TControl* control) {
+    auto found = std::find(list.rbegin(), list.rend(), control);
+    if (found == list.rend()) {
+        return false;
+    }
+    list.erase(std::next(found).base());
+    return true;
+}
+} // namespace
+
 void TWinControl::RemoveControl(TControl* control) {
     ControlRemoving(control);
-    std::erase(FControls, control);
-    std::erase_if(FWinControls, [control](const TControl* c) { return c == control; });
+    // The windowed list first: by the time a parent's lightweight children leave, it is empty.
+    if (!EraseFromBack(FWinControls, control)) {
+        EraseFromBack(FControls, control);
+    }
 }
 
 bool TWinControl::MoveControl(TControl* control, bool toFront) {

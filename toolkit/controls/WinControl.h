@@ -8,10 +8,17 @@
 
 #include <vector>
 
+// What lies under a point: the control that takes input there, and the point in its own
+// coordinates.
+struct THit {
+    TControl* Control = nullptr;
+    TPoint Local;
+};
+
 class TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* owner);
-    // Destroys the child controls, last first.
+    // Leaves the parent, then destroys the child controls, last first.
     ~TWinControl() override;
 
     bool IsWindowed() const override { return true; }
@@ -20,12 +27,13 @@ public:
     int ControlCount() const { return static_cast<int>(FControls.size() + FWinControls.size()); }
     TControl* Controls(int index) const;
     const std::vector<TControl*>& LightweightControls() const { return FControls; }
-    const std::vector<TWinControl*>& WindowedControls() const { return FWinControls; }
 
     // The topmost visible, enabled descendant whose whole box holds the point (own client
-    // coordinates), or this control when none does. Windowed children are searched first as
-    // they lie above; each list from the top down.
-    TControl* ControlAtPos(TPoint point);
+    // coordinates), or this control when none does, with the point in that control's
+    // coordinates. Windowed children are searched first as they lie above; each list from the
+    // top down.
+    THit HitTest(TPoint point);
+    TControl* ControlAtPos(TPoint point) { return HitTest(point).Control; }
 
     // Paints the part dirty (own coordinates) of this control and its children: background,
     // lightweight children bottom up, windowed children last, each clipped to its box.
@@ -37,10 +45,12 @@ public:
     void SetTabOrder(int tabOrder) { FTabOrder = tabOrder; }
     // Whether the control accepts the focus at all (a group box never does).
     virtual bool AcceptsFocus() const { return false; }
-    // Visible and enabled along the whole chain of parents, and accepting the focus.
-    bool CanFocus() const;
+    // Accepting the focus, and receiving input (visible and enabled along the whole chain of
+    // parents).
+    bool CanFocus() const { return AcceptsFocus() && ReceivesInput(); }
     bool Focused() const { return FFocused; }
-    // The windowed descendants that are tab stops and can take the focus, in tab order.
+    // The windowed descendants that are tab stops, in tab order, whether or not they can take
+    // the focus just now (the window skips those that cannot).
     void CollectTabStops(std::vector<TWinControl*>& stops) const;
 
     // Keys reach the focused control; the default does nothing.
@@ -55,7 +65,8 @@ public:
     // Focus arriving and leaving; the default repaints.
     virtual void FocusChanged(bool focused);
 
-    // Asks the top-level window to give this control the keyboard focus.
+    // Asks the top-level window to give this control the keyboard focus; nothing happens while
+    // it cannot take it.
     void SetFocus();
     // The top-level window moves the focus; the default hands the request up.
     virtual void RequestFocus(TWinControl* control);

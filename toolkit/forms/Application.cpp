@@ -5,7 +5,6 @@
 #include "toolkit/forms/Resources.h"
 #include "toolkit/pictures/GIFImage.h"
 #include "toolkit/pictures/ScaleImage.h"
-#include "toolkit/widgets/Look.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,7 +50,6 @@ void TApplication::SetDisplayFactory(std::function<std::unique_ptr<TDisplay>()> 
 
 void TApplication::SetDisplay(std::unique_ptr<TDisplay> display) {
     FDisplay = std::move(display);
-    DisplayReady();
 }
 
 TDisplay& TApplication::Display() {
@@ -60,15 +58,8 @@ TDisplay& TApplication::Display() {
             throw EDisplayError("No display has been set up for the application");
         }
         FDisplay = FDisplayFactory();
-        DisplayReady();
     }
     return *FDisplay;
-}
-
-void TApplication::DisplayReady() {
-    // The executable's manifest asks for the visual style; the desktop may still want classic.
-    bool themed = FindResource("MANIFEST").Found && !FDisplay->ClassicLookRequested();
-    SetLook(themed ? TLook::Themed : TLook::Classic);
 }
 
 const std::vector<TPixelBuffer>& TApplication::Icons() {

@@ -70,7 +70,6 @@ private:
     void PaintAll();
     TForm* FormOfWindow(const TNativeWindow* window) const;
     void RegisterShutdown();
-    void DisplayReady();
 
     TForm* FMainForm = nullptr;
     TForm* FModalForm = nullptr;

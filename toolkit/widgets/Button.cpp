@@ -45,8 +45,13 @@ void TButton::FocusChanged(bool focused) {
     TButtonControl::FocusChanged(focused);
 }
 
+void TButton::InputCancelled() {
+    SetSpaceHeld(false);
+    TButtonControl::InputCancelled();
+}
+
 void TButton::Paint(TCanvas& canvas) {
-    DrawButton(canvas, *this, State(), CurrentLook());
+    DrawButton(canvas, *this, State(), Look());
 }
 
 void TButton::PaintBackground(TCanvas& canvas, const TRect& dirty) {

@@ -18,6 +18,8 @@ public:
     void KeyDown(TKeyCode key, TShiftState shift) override;
     void KeyUp(TKeyCode key, TShiftState shift) override;
     void FocusChanged(bool focused) override;
+    // Lets go of a held Space as well as of a held mouse button.
+    void InputCancelled() override;
 
     void Paint(TCanvas& canvas) override;
 

@@ -27,6 +27,7 @@ public:
     }
     void MouseEnter() override { FTracker.MouseEnter(); }
     void MouseLeave() override { FTracker.MouseLeave(); }
+    void InputCancelled() override { FTracker.Cancel(); }
 
 protected:
     const TButtonTracker& Tracker() const { return FTracker; }

@@ -40,3 +40,7 @@ void TButtonTracker::MouseUp(TMouseButton button, int x, int y) {
         Button.Click();
     }
 }
+
+void TButtonTracker::Cancel() {
+    Change(FHot, false, false);
+}

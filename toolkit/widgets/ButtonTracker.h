@@ -24,6 +24,8 @@ public:
     void MouseMove(int x, int y);
     // Clicks the button when the release completes a click.
     void MouseUp(TMouseButton button, int x, int y);
+    // The press ends without a release (the window's input was cancelled): no click follows.
+    void Cancel();
 
 private:
     // Applies a new state, repainting when the look changed.

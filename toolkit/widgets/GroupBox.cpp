@@ -1,7 +1,6 @@
 #include "toolkit/widgets/GroupBox.h"
 
 #include "toolkit/widgets/ControlText.h"
-#include "toolkit/widgets/Look.h"
 #include "toolkit/widgets/ThemedFrame.h"
 
 namespace {
@@ -28,7 +27,7 @@ void TGroupBox::PaintBackground(TCanvas& canvas, const TRect& dirty) {
     TSize text = MeasureText(Font, Caption(), format, 0);
     TRect frame = ClientRect();
     frame.Top = text.Height / 2;
-    if (CurrentLook() == TLook::Themed) {
+    if (Look() == TLook::Themed) {
         DrawThemedFrame(canvas, frame, ThemedFrame);
     } else {
         DrawEtchedFrame(canvas, frame);

@@ -18,5 +18,5 @@ TButtonState TSpeedButton::State() const {
 }
 
 void TSpeedButton::Paint(TCanvas& canvas) {
-    DrawButton(canvas, *this, State(), CurrentLook());
+    DrawButton(canvas, *this, State(), Look());
 }

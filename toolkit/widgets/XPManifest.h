@@ -3,7 +3,7 @@
 // TXPManifest exists because the window definition names it: a non-visual component with no
 // look and no behaviour. What it stands for, the visual-styles manifest, is carried by the
 // executable once, whatever the number of such components; the application reads that and
-// chooses the look (Look.h).
+// gives each window its look from it (TControl::Look).
 
 #include "toolkit/controls/Component.h"
 

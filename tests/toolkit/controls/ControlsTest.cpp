@@ -1,21 +1,24 @@
 // The control layer on its own: ownership, the stacking list, hit testing, the pointer, and
-// the routing of mouse input with capture and double presses.
+// the window root's routing of mouse input with capture and double presses.
 
-#include "toolkit/controls/InputRouter.h"
-#include "toolkit/controls/WinControl.h"
+#include "toolkit/controls/DoublePress.h"
+#include "toolkit/controls/WindowRoot.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A top-level control that records what is invalidated.
-class TRecordingRoot : public TWinControl {
+// A window of 200 by 100 with nothing pending to repaint.
+class TTestRoot : public TWindowRoot {
 public:
-    TRecordingRoot() : TWinControl(nullptr) { SetBounds(0, 0, 200, 100); }
-    void InvalidateClientRect(const TRect& rect) override { Invalidated.push_back(rect); }
-    std::vector<TRect> Invalidated;
+    TTestRoot() : TWindowRoot(nullptr) {
+        SetBounds(0, 0, 200, 100);
+        PaintPending();
+    }
 };
 
 // A lightweight control that logs the input it gets.
@@ -47,7 +50,7 @@ public:
 class ControlsTest : public ::testing::Test {
 protected:
     std::vector<std::string> Log;
-    TRecordingRoot Root;
+    TTestRoot Root;
 };
 
 } // namespace
@@ -68,21 +71,20 @@ TEST_F(ControlsTest, AnOwnerDestroysWhatItOwnsAndAParentForgetsItsChildren) {
 TEST_F(ControlsTest, StackingMovesRepaintOnlyTheMovedBoxAndOnlyWhenItMoved) {
     auto* below = new TProbe(&Root, Log, "below", Bounds(10, 10, 60, 37));
     auto* above = new TProbe(&Root, Log, "above", Bounds(10, 10, 60, 37));
-    Root.Invalidated.clear();
+    Root.PaintPending();
 
     above->BringToFront(); // already on top
     below->SendToBack();   // already at the bottom
-    EXPECT_TRUE(Root.Invalidated.empty());
+    EXPECT_TRUE(Root.InvalidRegion().empty());
 
     above->SendToBack();
-    ASSERT_EQ(Root.Invalidated.size(), 1U);
-    EXPECT_EQ(Root.Invalidated[0], Bounds(10, 10, 60, 37));
+    EXPECT_EQ(Root.InvalidRegion(), std::vector<TRect>{Bounds(10, 10, 60, 37)});
     EXPECT_EQ(Root.LightweightControls().front(), above);
     EXPECT_EQ(Root.ControlAtPos({20, 20}), below);
 
-    Root.Invalidated.clear();
+    Root.PaintPending();
     above->BringToFront();
-    EXPECT_EQ(Root.Invalidated.size(), 1U);
+    EXPECT_EQ(Root.InvalidRegion(), std::vector<TRect>{Bounds(10, 10, 60, 37)});
     EXPECT_EQ(Root.ControlAtPos({20, 20}), above);
 }
 
@@ -102,13 +104,18 @@ TEST_F(ControlsTest, HitTestTakesTheTopmostVisibleEnabledControlWithWindowedOnes
     struct Case {
         TPoint Point;
         TControl* Expected;
+        TPoint Local;
     };
     const Case cases[] = {
-        {{10, 10}, bottom},     {{40, 40}, bottom},   {{56, 56}, late},   {{62, 62}, windowed},
-        {{66, 66}, inWindowed}, {{99, 99}, windowed}, {{100, 99}, &Root}, {{150, 50}, &Root},
+        {{10, 10}, bottom, {10, 10}},   {{40, 40}, bottom, {40, 40}},
+        {{56, 56}, late, {1, 1}},       {{62, 62}, windowed, {2, 2}},
+        {{66, 66}, inWindowed, {1, 1}}, {{99, 99}, windowed, {39, 39}},
+        {{100, 99}, &Root, {100, 99}},  {{150, 50}, &Root, {150, 50}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Root.ControlAtPos(c.Point), c.Expected) << c.Point.X << "," << c.Point.Y;
+        THit hit = Root.HitTest(c.Point);
+        EXPECT_EQ(hit.Control, c.Expected) << c.Point.X << "," << c.Point.Y;
+        EXPECT_EQ(hit.Local, c.Local) << c.Point.X << "," << c.Point.Y;
     }
 }
 
@@ -116,36 +123,35 @@ TEST_F(ControlsTest, ThePointerIsTheTopmostControlsWithDefaultFallingBackToTheAr
     auto* hand = new TProbe(&Root, Log, "hand", Bounds(0, 0, 50, 50));
     hand->SetCursor(crHandPoint);
     auto* plain = new TProbe(&Root, Log, "plain", Bounds(20, 20, 50, 50));
-    TInputRouter router(Root);
 
-    router.MouseMove({5, 5}, {});
-    EXPECT_EQ(router.Pointer(), TPointerShape::Hand);
-    router.MouseMove({30, 30}, {}); // the label-like control above takes the point
-    EXPECT_EQ(router.Pointer(), TPointerShape::Arrow);
+    Root.DeliverMouseMove({5, 5}, {});
+    EXPECT_EQ(Root.Pointer(), TPointerShape::Hand);
+    Root.DeliverMouseMove({30, 30}, {}); // the label-like control above takes the point
+    EXPECT_EQ(Root.Pointer(), TPointerShape::Arrow);
     plain->SendToBack();
-    EXPECT_EQ(router.Pointer(), TPointerShape::Hand); // at once, without a move
+    Root.PaintPending();
+    EXPECT_EQ(Root.Pointer(), TPointerShape::Hand); // with the repaint, without a move
     Root.SetCursor(crHandPoint);
-    router.MouseMove({150, 50}, {});
-    EXPECT_EQ(router.Pointer(), TPointerShape::Hand); // the parent's pointer
-    router.MouseLeave();
-    EXPECT_EQ(router.Pointer(), TPointerShape::Arrow);
+    Root.DeliverMouseMove({150, 50}, {});
+    EXPECT_EQ(Root.Pointer(), TPointerShape::Hand); // the parent's pointer
+    Root.DeliverMouseLeave();
+    EXPECT_EQ(Root.Pointer(), TPointerShape::Arrow);
 }
 
 TEST_F(ControlsTest, ThePressedControlKeepsTheMouseUntilTheButtonsAreUp) {
     new TProbe(&Root, Log, "a", Bounds(0, 0, 50, 50));
     new TProbe(&Root, Log, "b", Bounds(100, 0, 50, 50));
-    TInputRouter router(Root);
-    router.MouseMove({10, 10}, {});
-    router.MouseDown({10, 10}, mbLeft, {}, 1000);
-    router.MouseMove({110, 10}, ssLeft);
-    router.MouseUp({110, 10}, mbLeft, ssLeft);
+    Root.DeliverMouseMove({10, 10}, {});
+    Root.DeliverMouseDown({10, 10}, mbLeft, {}, 1000);
+    Root.DeliverMouseMove({110, 10}, ssLeft);
+    Root.DeliverMouseUp({110, 10}, mbLeft, ssLeft);
     const std::vector<std::string> expected = {"a enter", "a down 0 at 10,10", "a leave",
                                                "a up at 110,10", "b enter"};
     EXPECT_EQ(Log, expected);
 }
 
-TEST_F(ControlsTest, ASecondPressSoonAndNearIsMarkedAsDouble) {
-    new TProbe(&Root, Log, "a", Bounds(0, 0, 100, 100));
+TEST(DoublePress, ASecondPressSoonAndNearWithTheSameButtonIsDouble) {
+    constexpr std::uint32_t Limit = 500;
     struct Case {
         const char* What;
         TMouseButton SecondButton;
@@ -154,23 +160,39 @@ TEST_F(ControlsTest, ASecondPressSoonAndNearIsMarkedAsDouble) {
         bool Double;
     };
     const Case cases[] = {
-        {"soon and near", mbLeft, 200, 1, true},    {"at the limit", mbLeft, 500, 2, true},
-        {"too late", mbLeft, 501, 0, false},        {"too far", mbLeft, 100, 3, false},
+        {"soon and near", mbLeft, 200, 1, true},    {"at the limit", mbLeft, Limit, 2, true},
+        {"too late", mbLeft, Limit + 1, 0, false},  {"too far", mbLeft, 100, 3, false},
         {"another button", mbRight, 100, 0, false},
     };
     for (const Case& c : cases) {
-        TInputRouter router(Root);
-        Log.clear();
-        router.MouseDown({50, 50}, mbLeft, {}, 10000);
-        router.MouseUp({50, 50}, mbLeft, ssLeft);
-        router.MouseDown({50 + c.Dx, 50}, c.SecondButton, {}, 10000 + c.Gap);
-        EXPECT_EQ(Log.back().ends_with(" double"), c.Double) << c.What << ": " << Log.back();
+        TDoublePress presses;
+        EXPECT_FALSE(presses.Press(mbLeft, {50, 50}, 10000, Limit)) << c.What;
+        EXPECT_EQ(presses.Press(c.SecondButton, {50 + c.Dx, 50}, 10000 + c.Gap, Limit), c.Double)
+            << c.What;
     }
-    // A third press in a row starts a new pair.
-    TInputRouter router(Root);
-    for (std::uint32_t t : {100U, 200U, 300U}) {
-        router.MouseDown({50, 50}, mbLeft, {}, t);
-        router.MouseUp({50, 50}, mbLeft, ssLeft);
-    }
-    EXPECT_FALSE(Log[Log.size() - 2].ends_with(" double"));
+    // A third press in a row starts a new pair, and a forgotten press starts none.
+    TDoublePress presses;
+    presses.Press(mbLeft, {50, 50}, 100, Limit);
+    presses.Press(mbLeft, {50, 50}, 200, Limit);
+    EXPECT_FALSE(presses.Press(mbLeft, {50, 50}, 300, Limit));
+    presses.Forget();
+    EXPECT_FALSE(presses.Press(mbLeft, {50, 50}, 400, Limit));
+}
+
+TEST_F(ControlsTest, TheSecondPressOfADoubleClickArrivesMarked) {
+    new TProbe(&Root, Log, "a", Bounds(0, 0, 100, 100));
+    Root.SetDoubleClickTime(300);
+    Root.DeliverMouseDown({50, 50}, mbLeft, {}, 1000);
+    Root.DeliverMouseUp({50, 50}, mbLeft, ssLeft);
+    Root.DeliverMouseDown({50, 50}, mbLeft, {}, 1300);
+    Root.DeliverMouseUp({50, 50}, mbLeft, ssLeft);
+    Root.DeliverMouseDown({50, 50}, mbLeft, {}, 5000);
+    Root.DeliverMouseUp({50, 50}, mbLeft, ssLeft);
+    Root.DeliverMouseDown({50, 50}, mbLeft, {}, 5301);
+    std::vector<std::string> downs;
+    std::copy_if(Log.begin(), Log.end(), std::back_inserter(downs),
+                 [](const std::string& entry) { return entry.starts_with("a down"); });
+    const std::vector<std::string> expected = {"a down 0 at 50,50", "a down 0 at 50,50 double",
+                                               "a down 0 at 50,50", "a down 0 at 50,50"};
+    EXPECT_EQ(downs, expected);
 }

@@ -1,7 +1,6 @@
 #include "toolkit/widgets/Button.h"
 
 #include "tests/toolkit/widgets/WidgetHost.h"
-#include "toolkit/controls/InputRouter.h"
 #include "toolkit/widgets/GroupBox.h"
 #include "toolkit/widgets/SpeedButton.h"
 
@@ -35,7 +34,6 @@ struct TClickCase {
 class ButtonFixture : public ::testing::Test {
 protected:
     TWidgetHost Host{200, 100, clWhite};
-    TInputRouter Router{Host};
     int Clicks = 0;
 
     TControl* AddButton(TKind kind) {
@@ -51,13 +49,13 @@ protected:
             switch (step.What) {
             case TMouseStep::Down:
                 // Far apart in time: no press here is the second of a double click.
-                Router.MouseDown(step.Where, step.Button, {}, time += 10000);
+                Host.DeliverMouseDown(step.Where, step.Button, {}, time += 10000);
                 break;
             case TMouseStep::Move:
-                Router.MouseMove(step.Where, {});
+                Host.DeliverMouseMove(step.Where, {});
                 break;
             case TMouseStep::Up:
-                Router.MouseUp(step.Where, step.Button, {});
+                Host.DeliverMouseUp(step.Where, step.Button, {});
                 break;
             }
         }
@@ -117,32 +115,32 @@ TButtonState StateOf(TControl* button) {
 TEST_P(ButtonLookStateTest, HoverAndPressRepaintOnlyTheButtonAndOnlyOnChange) {
     TControl* button = AddButton(GetParam());
     const std::vector<TRect> once{Box};
-    Host.ClearInvalidated();
+    Host.PaintPending();
 
-    Router.MouseMove(On, {});
+    Host.DeliverMouseMove(On, {});
     EXPECT_TRUE(StateOf(button).Hot);
     EXPECT_FALSE(StateOf(button).Pressed);
-    EXPECT_EQ(Host.Invalidated(), once) << "lighting up";
+    EXPECT_EQ(Host.InvalidRegion(), once) << "lighting up";
 
-    Host.ClearInvalidated();
-    Router.MouseMove(AlsoOn, {});
-    EXPECT_TRUE(Host.Invalidated().empty()) << "moving within";
+    Host.PaintPending();
+    Host.DeliverMouseMove(AlsoOn, {});
+    EXPECT_TRUE(Host.InvalidRegion().empty()) << "moving within";
 
-    Router.MouseDown(On, mbLeft, {}, 0);
+    Host.DeliverMouseDown(On, mbLeft, {}, 0);
     EXPECT_TRUE(StateOf(button).Pressed);
-    Host.ClearInvalidated();
-    Router.MouseMove(Off, {});
+    Host.PaintPending();
+    Host.DeliverMouseMove(Off, {});
     EXPECT_FALSE(StateOf(button).Pressed);
     EXPECT_FALSE(StateOf(button).Hot);
-    EXPECT_TRUE(OnlyTheBox(Host.Invalidated())) << "moving off while held";
+    EXPECT_TRUE(OnlyTheBox(Host.InvalidRegion())) << "moving off while held";
 
-    Router.MouseMove(On, {});
+    Host.DeliverMouseMove(On, {});
     EXPECT_TRUE(StateOf(button).Pressed);
-    Router.MouseUp(On, mbLeft, {});
+    Host.DeliverMouseUp(On, mbLeft, {});
     EXPECT_FALSE(StateOf(button).Pressed);
     EXPECT_TRUE(StateOf(button).Hot);
 
-    Router.MouseMove(Off, {});
+    Host.DeliverMouseMove(Off, {});
     EXPECT_FALSE(StateOf(button).Hot);
 }
 
@@ -231,7 +229,6 @@ TEST(ButtonFocus, PushButtonIsATabStopThatAPressFocusesAndTheOthersNeverTakeTheF
     auto* push = new TButton(&host);
     push->SetBounds(150, 20, 100, 30);
     push->SetParent(box);
-    TInputRouter router(host);
 
     EXPECT_TRUE(push->TabStop());
     EXPECT_FALSE(box->CanFocus());
@@ -239,14 +236,14 @@ TEST(ButtonFocus, PushButtonIsATabStopThatAPressFocusesAndTheOthersNeverTakeTheF
     host.CollectTabStops(stops);
     EXPECT_EQ(stops, std::vector<TWinControl*>{push});
 
-    router.MouseDown({50, 40}, mbLeft, {}, 0);
-    router.MouseUp({50, 40}, mbLeft, {});
-    router.MouseDown({200, 100}, mbLeft, {}, 5000);
-    router.MouseUp({200, 100}, mbLeft, {});
-    EXPECT_EQ(host.FocusedControl(), nullptr) << "speed button and group box";
+    host.DeliverMouseDown({50, 40}, mbLeft, {}, 0);
+    host.DeliverMouseUp({50, 40}, mbLeft, {});
+    host.DeliverMouseDown({200, 100}, mbLeft, {}, 5000);
+    host.DeliverMouseUp({200, 100}, mbLeft, {});
+    EXPECT_EQ(host.ActiveControl(), nullptr) << "speed button and group box";
 
-    router.MouseDown({200, 40}, mbLeft, {}, 10000);
-    EXPECT_EQ(host.FocusedControl(), push);
+    host.DeliverMouseDown({200, 40}, mbLeft, {}, 10000);
+    EXPECT_EQ(host.ActiveControl(), push);
     EXPECT_TRUE(push->State().Focused);
 }
 

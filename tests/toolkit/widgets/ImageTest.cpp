@@ -79,14 +79,14 @@ TEST_F(ImageTest, AutoSizeSwitchedOnAfterThePictureFitsAtOnce) {
 TEST_F(ImageTest, PictureChangeRepaintsTheBox) {
     TImage* image = AddImage(Bounds(5, 6, 20, 20));
     Load(*image, Ring);
-    EXPECT_EQ(Host.Invalidated(), std::vector<TRect>{Bounds(5, 6, 20, 20)});
+    EXPECT_EQ(Host.InvalidRegion(), std::vector<TRect>{Bounds(5, 6, 20, 20)});
 }
 
 TEST_F(ImageTest, TransparentPictureIsDrawnFromTheTopLeftOverWhatLiesBeneath) {
     TImage* image = AddImage(Bounds(5, 6, 20, 20));
     image->SetTransparent(true);
     Load(*image, Ring);
-    TPixelBuffer pixels = Host.Render();
+    TPixelBuffer pixels = Host.PaintFromScratch();
 
     EXPECT_EQ(BoundsOfPixelsUnlike(pixels, Backdrop), Bounds(5, 6, 4, 3));
     EXPECT_TRUE(RegionIsColor(pixels, Bounds(5, 6, 4, 3), Red, {{6, 7}, {7, 7}}, "ring"));
@@ -98,7 +98,7 @@ TEST_F(ImageTest, OpaqueImageShowsItsColourWhereThePictureIsTransparent) {
     TImage* image = AddImage(Bounds(5, 6, 20, 20));
     image->SetColor(clWhite);
     Load(*image, Ring);
-    TPixelBuffer pixels = Host.Render();
+    TPixelBuffer pixels = Host.PaintFromScratch();
 
     EXPECT_EQ(pixels.ColorAt(6, 7), clWhite);
     EXPECT_EQ(pixels.ColorAt(5, 6), Red);
@@ -110,14 +110,14 @@ TEST_F(ImageTest, CentredPictureStandsInTheMiddleOfTheBox) {
     image->SetTransparent(true);
     image->SetCenter(true);
     Load(*image, Ring);
-    EXPECT_EQ(BoundsOfPixelsUnlike(Host.Render(), Backdrop), Bounds(5 + 8, 6 + 8, 4, 3));
+    EXPECT_EQ(BoundsOfPixelsUnlike(Host.PaintFromScratch(), Backdrop), Bounds(5 + 8, 6 + 8, 4, 3));
 }
 
 TEST_F(ImageTest, EmptyPictureDrawsNothingAndKeepsTheBox) {
     TImage* image = AddImage(Bounds(5, 6, 20, 20));
     image->SetAutoSize(true);
     EXPECT_EQ(image->BoundsRect(), Bounds(5, 6, 20, 20));
-    EXPECT_EQ(BoundsOfPixelsUnlike(Host.Render(), Backdrop), TRect{});
+    EXPECT_EQ(BoundsOfPixelsUnlike(Host.PaintFromScratch(), Backdrop), TRect{});
 }
 
 } // namespace

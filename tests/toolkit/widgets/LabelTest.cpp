@@ -25,7 +25,7 @@ protected:
         label->Font.SetHeight(32);
         label->SetBounds(box.Left, box.Top, box.Width(), box.Height());
         label->SetParent(&Host);
-        Host.ClearInvalidated();
+        Host.PaintPending();
         return label;
     }
 
@@ -49,11 +49,11 @@ protected:
 TEST_F(LabelTest, CaptionChangeRepaintsExactlyTheBoxAndOnlyWhenTheTextDiffers) {
     TLabel* label = AddNumberLabel(Bounds(20, 10, 60, 37));
     label->SetCaption("0");
-    EXPECT_EQ(Host.Invalidated(), std::vector<TRect>{Bounds(20, 10, 60, 37)});
+    EXPECT_EQ(Host.InvalidRegion(), std::vector<TRect>{Bounds(20, 10, 60, 37)});
 
-    Host.ClearInvalidated();
+    Host.PaintPending();
     label->SetCaption("0");
-    EXPECT_TRUE(Host.Invalidated().empty());
+    EXPECT_TRUE(Host.InvalidRegion().empty());
 }
 
 TEST_F(LabelTest, RepaintingTheChangedLabelGivesTheSamePixelsAsAFullRepaint) {
@@ -61,20 +61,19 @@ TEST_F(LabelTest, RepaintingTheChangedLabelGivesTheSamePixelsAsAFullRepaint) {
     TLabel* right = AddNumberLabel(Bounds(90, 10, 60, 37));
     left->SetCaption("12");
     right->SetCaption("345678");
-    TPixelBuffer image = Host.Render();
-    Host.ClearInvalidated();
+    Host.PaintPending();
 
     left->SetCaption("900");
     right->SetCaption("7");
-    Host.RepaintInvalidated(image);
+    Host.PaintPending();
 
-    EXPECT_TRUE(ImageMatches(image, Host.Render(), "label-incremental"));
+    EXPECT_TRUE(ImageMatches(Host.Image(), Host.PaintFromScratch(), "label-incremental"));
 }
 
 TEST_F(LabelTest, CentredTextWiderThanTheBoxIsCutOnBothSides) {
     TLabel* label = AddNumberLabel(Bounds(70, 10, 60, 37));
     label->SetCaption("8888888888");
-    TPixelBuffer image = Host.Render();
+    TPixelBuffer image = Host.PaintFromScratch();
 
     TRect inked = BoundsOfPixelsUnlike(image, clWhite);
     EXPECT_EQ(inked.Left, 70);
@@ -86,7 +85,7 @@ TEST_F(LabelTest, TextIsDrawnInTheFontColourAndGreyedWhenDisabled) {
     TLabel* label = AddNumberLabel(Bounds(20, 10, 60, 37));
     label->SetCaption("8");
     label->Font.SetColor(RGB(200, 0, 0));
-    TRect inked = BoundsOfPixelsUnlike(Host.Render(), clWhite);
+    TRect inked = BoundsOfPixelsUnlike(Host.PaintFromScratch(), clWhite);
     ASSERT_FALSE(inked.IsEmpty());
     auto holds = [](const TPixelBuffer& image, TColor color) {
         for (int y = 0; y < image.Height(); ++y) {
@@ -98,9 +97,9 @@ TEST_F(LabelTest, TextIsDrawnInTheFontColourAndGreyedWhenDisabled) {
         }
         return false;
     };
-    EXPECT_TRUE(holds(Host.Render(), RGB(200, 0, 0)));
+    EXPECT_TRUE(holds(Host.PaintFromScratch(), RGB(200, 0, 0)));
     label->SetEnabled(false);
-    TPixelBuffer disabled = Host.Render();
+    TPixelBuffer disabled = Host.PaintFromScratch();
     EXPECT_TRUE(holds(disabled, clGrayText));
     EXPECT_FALSE(holds(disabled, RGB(200, 0, 0)));
     EXPECT_EQ(BoundsOfPixelsUnlike(disabled, clWhite), inked);
@@ -109,9 +108,9 @@ TEST_F(LabelTest, TextIsDrawnInTheFontColourAndGreyedWhenDisabled) {
 TEST_F(LabelTest, OpaqueLabelFillsItsBoxWithItsColour) {
     TLabel* label = AddNumberLabel(Bounds(20, 10, 60, 37));
     label->SetColor(clMoneyGreen);
-    EXPECT_EQ(BoundsOfPixelsUnlike(Host.Render(), clWhite), TRect{}) << "transparent";
+    EXPECT_EQ(BoundsOfPixelsUnlike(Host.PaintFromScratch(), clWhite), TRect{}) << "transparent";
     label->SetTransparent(false);
-    TPixelBuffer image = Host.Render();
+    TPixelBuffer image = Host.PaintFromScratch();
     EXPECT_TRUE(RegionIsColor(image, Bounds(20, 10, 60, 37), clMoneyGreen, {}, "opaque-label"));
     EXPECT_EQ(BoundsOfPixelsUnlike(image, clWhite), Bounds(20, 10, 60, 37));
 }

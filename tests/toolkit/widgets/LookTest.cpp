@@ -2,7 +2,6 @@
 
 #include "tests/support/PixelAssertions.h"
 #include "tests/toolkit/widgets/WidgetHost.h"
-#include "toolkit/controls/InputRouter.h"
 #include "toolkit/text/TextLayout.h"
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/GroupBox.h"
@@ -27,13 +26,10 @@ constexpr TColor Backdrop = RGB(255, 255, 200);
 // The window's group box "задание" with its two buttons, on a host of its own.
 class LookTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetLook(TLook::Classic); }
-
     TWidgetHost Host{530, 80, Backdrop};
     TGroupBox* Box = MakeBox();
     TButton* Push = MakeButton<TButton>(112, "повторить");
     TSpeedButton* Speed = MakeButton<TSpeedButton>(380, "выход");
-    TInputRouter Router{Host};
 
     TGroupBox* MakeBox() {
         auto* box = new TGroupBox(&Host);
@@ -60,12 +56,12 @@ protected:
     // The pixels of one control's box in the host's rendering.
     TPixelBuffer Crop(const TControl& control) {
         TPoint o = control.WindowOrigin();
-        return Part(Host.Render(), Bounds(o.X, o.Y, control.Width(), control.Height()));
+        return Part(Host.PaintFromScratch(), Bounds(o.X, o.Y, control.Width(), control.Height()));
     }
 
     TPixelBuffer RenderIn(TLook look) {
-        SetLook(look);
-        return Host.Render();
+        Host.SetLook(look);
+        return Host.PaintFromScratch();
     }
 
     TPoint Centre(const TControl& c) {
@@ -75,31 +71,31 @@ protected:
 };
 
 TEST_F(LookTest, ThemedAndClassicLooksDifferForTheButtonsAndTheGroupBox) {
-    SetLook(TLook::Classic);
+    Host.SetLook(TLook::Classic);
     TPixelBuffer push = Crop(*Push);
     TPixelBuffer speed = Crop(*Speed);
     TPixelBuffer box = RenderIn(TLook::Classic);
-    SetLook(TLook::Themed);
+    Host.SetLook(TLook::Themed);
     EXPECT_NE(Crop(*Push), push);
     EXPECT_NE(Crop(*Speed), speed);
-    TPixelBuffer themedBox = Host.Render();
+    TPixelBuffer themedBox = Host.PaintFromScratch();
     // The frame alone, left of the first button.
     EXPECT_NE(themedBox.ColorAt(10, 40), box.ColorAt(10, 40));
 }
 
 TEST_F(LookTest, HoverAndPressChangeTheButtonPixelsInEitherLook) {
     for (TLook look : {TLook::Themed, TLook::Classic}) {
-        SetLook(look);
+        Host.SetLook(look);
         // A press focuses the push button; have that done already so only hover and press differ.
         Push->SetFocus();
         for (TControl* button : {static_cast<TControl*>(Push), static_cast<TControl*>(Speed)}) {
             TPixelBuffer normal = Crop(*button);
-            Router.MouseMove(Centre(*button), {});
+            Host.DeliverMouseMove(Centre(*button), {});
             TPixelBuffer hot = Crop(*button);
-            Router.MouseDown(Centre(*button), mbLeft, {}, 0);
+            Host.DeliverMouseDown(Centre(*button), mbLeft, {}, 0);
             TPixelBuffer pressed = Crop(*button);
-            Router.MouseUp(Centre(*button), mbLeft, {});
-            Router.MouseMove({5, 75}, {});
+            Host.DeliverMouseUp(Centre(*button), mbLeft, {});
+            Host.DeliverMouseMove({5, 75}, {});
             EXPECT_NE(hot, normal) << button->Caption();
             EXPECT_NE(pressed, hot) << button->Caption();
             EXPECT_EQ(Crop(*button), normal) << button->Caption() << " back to normal";
@@ -109,32 +105,31 @@ TEST_F(LookTest, HoverAndPressChangeTheButtonPixelsInEitherLook) {
 
 TEST_F(LookTest, RepaintingAfterHoverAndPressGivesTheSamePixelsAsAFullRepaint) {
     for (TLook look : {TLook::Themed, TLook::Classic}) {
-        SetLook(look);
-        TPixelBuffer image = Host.Render();
-        Host.ClearInvalidated();
-        Router.MouseMove(Centre(*Speed), {});
-        Router.MouseDown(Centre(*Push), mbLeft, {}, 0);
-        Host.RepaintInvalidated(image);
-        EXPECT_TRUE(ImageMatches(image, Host.Render(), "buttons-incremental"));
-        Router.MouseUp(Centre(*Push), mbLeft, {});
+        Host.SetLook(look);
+        Host.PaintPending();
+        Host.DeliverMouseMove(Centre(*Speed), {});
+        Host.DeliverMouseDown(Centre(*Push), mbLeft, {}, 0);
+        Host.PaintPending();
+        EXPECT_TRUE(ImageMatches(Host.Image(), Host.PaintFromScratch(), "buttons-incremental"));
+        Host.DeliverMouseUp(Centre(*Push), mbLeft, {});
     }
 }
 
 TEST_F(LookTest, ThemedHotPushButtonHasTheBlueBorderAndLightFace) {
-    SetLook(TLook::Themed);
-    Router.MouseMove(Centre(*Push), {});
+    Host.SetLook(TLook::Themed);
+    Host.DeliverMouseMove(Centre(*Push), {});
     TPixelBuffer hot = Crop(*Push);
     EXPECT_EQ(hot.ColorAt(10, 0), RGB(0, 120, 215));
     EXPECT_EQ(hot.ColorAt(3, 3), RGB(229, 241, 251));
 }
 
 TEST_F(LookTest, ClassicButtonHasTheRaisedBevelAndSinksWhenPressed) {
-    SetLook(TLook::Classic);
+    Host.SetLook(TLook::Classic);
     TPixelBuffer normal = Crop(*Speed);
     EXPECT_EQ(normal.ColorAt(10, 0), clBtnHighlight);
     EXPECT_EQ(normal.ColorAt(10, 29), cl3DDkShadow);
     EXPECT_EQ(normal.ColorAt(10, 28), clBtnShadow);
-    Router.MouseDown(Centre(*Speed), mbLeft, {}, 0);
+    Host.DeliverMouseDown(Centre(*Speed), mbLeft, {}, 0);
     TPixelBuffer pressed = Crop(*Speed);
     EXPECT_EQ(pressed.ColorAt(10, 0), cl3DDkShadow);
     EXPECT_EQ(pressed.ColorAt(10, 29), clBtnHighlight);
@@ -142,7 +137,7 @@ TEST_F(LookTest, ClassicButtonHasTheRaisedBevelAndSinksWhenPressed) {
 
 TEST_F(LookTest, FocusedPushButtonShowsADottedRectangleThreePixelsIn) {
     for (TLook look : {TLook::Themed, TLook::Classic}) {
-        SetLook(look);
+        Host.SetLook(look);
         Push->SetFocusedMark(false);
         TPixelBuffer unfocused = Crop(*Push);
         Push->SetFocusedMark(true);
@@ -160,14 +155,14 @@ TEST_F(LookTest, FocusedPushButtonShowsADottedRectangleThreePixelsIn) {
 TEST_F(LookTest, FlatSpeedButtonShowsNoFaceUntilThePointerIsOverIt) {
     Speed->SetFlat(true);
     for (TLook look : {TLook::Themed, TLook::Classic}) {
-        SetLook(look);
+        Host.SetLook(look);
         TPixelBuffer idle = Crop(*Speed);
         // Only the caption marks the white of the group box.
         EXPECT_EQ(idle.ColorAt(0, 0), clWhite);
         EXPECT_EQ(idle.ColorAt(119, 29), clWhite);
-        Router.MouseMove(Centre(*Speed), {});
+        Host.DeliverMouseMove(Centre(*Speed), {});
         EXPECT_NE(Crop(*Speed).ColorAt(2, 2), clWhite);
-        Router.MouseMove({5, 75}, {});
+        Host.DeliverMouseMove({5, 75}, {});
     }
 }
 

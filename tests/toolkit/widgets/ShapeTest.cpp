@@ -25,7 +25,7 @@ protected:
         cell->SetShape(stRoundRect);
         cell->Pen.SetColor(clGray);
         cell->Brush.SetStyle(bsClear);
-        Host.ClearInvalidated();
+        Host.PaintPending();
         return cell;
     }
 };
@@ -50,7 +50,7 @@ TEST_F(ShapeTest, DefaultsAreASixtyFiveSquareWithBlackPenAndWhiteSolidBrush) {
 
 TEST_F(ShapeTest, OpenCellOutlineFillsItsBoxAndShowsTheBackgroundInsideAndInTheCorners) {
     AddCell(CellBox);
-    TPixelBuffer image = Host.Render();
+    TPixelBuffer image = Host.PaintFromScratch();
 
     EXPECT_EQ(BoundsOfPixelsUnlike(image, Backdrop), CellBox);
     for (TPoint corner : Corners(CellBox)) {
@@ -64,7 +64,7 @@ TEST_F(ShapeTest, OpenCellOutlineFillsItsBoxAndShowsTheBackgroundInsideAndInTheC
 TEST_F(ShapeTest, MarkedCellFillsInsideTheOutlineButNotTheCorners) {
     TShape* cell = AddCell(CellBox);
     cell->Brush.SetColor(CorrectFill);
-    TPixelBuffer image = Host.Render();
+    TPixelBuffer image = Host.PaintFromScratch();
 
     EXPECT_EQ(BoundsOfPixelsUnlike(image, Backdrop), CellBox);
     for (TPoint corner : Corners(CellBox)) {
@@ -77,7 +77,7 @@ TEST_F(ShapeTest, MarkedCellFillsInsideTheOutlineButNotTheCorners) {
 TEST_F(ShapeTest, LegendSwatchIsABlackOutlineAroundAnEighteenByEightFill) {
     TShape* swatch = AddShape(Bounds(40, 30, 20, 10));
     swatch->Brush.SetColor(clMoneyGreen);
-    TPixelBuffer image = Host.Render();
+    TPixelBuffer image = Host.PaintFromScratch();
 
     EXPECT_EQ(BoundsOfPixelsUnlike(image, Backdrop), Bounds(40, 30, 20, 10));
     EXPECT_TRUE(RegionIsColor(image, Bounds(41, 31, 18, 8), clMoneyGreen, {}, "swatch-fill"));
@@ -90,15 +90,15 @@ TEST_F(ShapeTest, LegendSwatchIsABlackOutlineAroundAnEighteenByEightFill) {
 TEST_F(ShapeTest, SquareVariantsUseTheLargestCentredSquare) {
     TShape* shape = AddShape(Bounds(10, 10, 40, 20));
     shape->SetShape(stSquare);
-    EXPECT_EQ(BoundsOfPixelsUnlike(Host.Render(), Backdrop), Bounds(20, 10, 20, 20));
+    EXPECT_EQ(BoundsOfPixelsUnlike(Host.PaintFromScratch(), Backdrop), Bounds(20, 10, 20, 20));
     shape->SetShape(stRoundSquare);
-    EXPECT_EQ(BoundsOfPixelsUnlike(Host.Render(), Backdrop), Bounds(20, 10, 20, 20));
+    EXPECT_EQ(BoundsOfPixelsUnlike(Host.PaintFromScratch(), Backdrop), Bounds(20, 10, 20, 20));
 }
 
 TEST_F(ShapeTest, ThickPenStaysInsideTheBox) {
     TShape* shape = AddShape(Bounds(10, 10, 30, 20));
     shape->Pen.SetWidth(4);
-    TPixelBuffer image = Host.Render();
+    TPixelBuffer image = Host.PaintFromScratch();
     TRect inked = BoundsOfPixelsUnlike(image, Backdrop);
     EXPECT_TRUE(Bounds(10, 10, 30, 20).Contains(inked));
     EXPECT_EQ(image.ColorAt(inked.Left + 3, 20), clBlack) << "four pixels of pen";
@@ -120,7 +120,7 @@ TEST_P(ShapeBrushTest, BrushRuleAndRepaintOfExactlyTheShape) {
     const TBrushCase& c = GetParam();
     TShape* cell = AddShape(CellBox);
     c.Before(*cell);
-    Host.ClearInvalidated();
+    Host.PaintPending();
 
     c.Change(*cell);
 
@@ -130,7 +130,7 @@ TEST_P(ShapeBrushTest, BrushRuleAndRepaintOfExactlyTheShape) {
     if (c.Repaints) {
         expected.push_back(CellBox);
     }
-    EXPECT_EQ(Host.Invalidated(), expected);
+    EXPECT_EQ(Host.InvalidRegion(), expected);
 }
 
 void Nothing(TShape&) {}
@@ -160,26 +160,25 @@ TEST_F(ShapeTest, PenAndFigureChangesRepaintOnlyWhenTheyAlterTheShape) {
     const std::vector<TRect> once{CellBox};
 
     cell->Pen.SetColor(clGray);
-    EXPECT_EQ(Host.Invalidated(), once);
-    Host.ClearInvalidated();
+    EXPECT_EQ(Host.InvalidRegion(), once);
+    Host.PaintPending();
     cell->Pen.SetColor(clGray);
     cell->Pen.SetWidth(1);
     cell->SetShape(stRectangle);
-    EXPECT_TRUE(Host.Invalidated().empty());
+    EXPECT_TRUE(Host.InvalidRegion().empty());
     cell->SetShape(stRoundRect);
-    EXPECT_EQ(Host.Invalidated(), once);
+    EXPECT_EQ(Host.InvalidRegion(), once);
 }
 
 TEST_F(ShapeTest, RepaintingTheInvalidatedBoxGivesTheSamePixelsAsAFullRepaint) {
     TShape* cell = AddCell(CellBox);
     AddShape(Bounds(0, 0, 10, 10));
-    TPixelBuffer image = Host.Render();
 
     cell->Brush.SetColor(CorrectFill);
     cell->SendToBack();
-    Host.RepaintInvalidated(image);
+    Host.PaintPending();
 
-    EXPECT_TRUE(ImageMatches(image, Host.Render(), "shape-incremental"));
+    EXPECT_TRUE(ImageMatches(Host.Image(), Host.PaintFromScratch(), "shape-incremental"));
 }
 
 } // namespace

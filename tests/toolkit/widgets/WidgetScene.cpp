@@ -4,7 +4,6 @@
 
 #include "tests/support/ImageFiles.h"
 #include "tests/toolkit/widgets/WidgetHost.h"
-#include "toolkit/controls/InputRouter.h"
 #include "toolkit/widgets/Button.h"
 #include "toolkit/widgets/GroupBox.h"
 #include "toolkit/widgets/Label.h"
@@ -65,15 +64,15 @@ TPixelBuffer CellScene() {
     AddLabel(host, Bounds(426, 124, 91, 33), "неверно", 24)->Loaded();
     AddShape(host, Bounds(400, 114, 20, 10))->Brush.SetColor(RGB(220, 255, 220));
     AddShape(host, Bounds(400, 138, 20, 10))->Brush.SetColor(RGB(255, 220, 220));
-    return host.Render();
+    return host.PaintFromScratch();
 }
 
 enum class TButtonsShown { Idle, Focused, HoverPush, PressPush, HoverSpeed, PressSpeed };
 
 // The group box "задание" with its two buttons, as in the window, in one state.
 TPixelBuffer GroupScene(TLook look, TButtonsShown shown) {
-    SetLook(look);
     TWidgetHost host(534, 75, clWhite);
+    host.SetLook(look);
     auto* box = new TGroupBox(&host);
     box->SetBounds(10, 5, 510, 65);
     box->SetColor(clWhite);
@@ -94,7 +93,6 @@ TPixelBuffer GroupScene(TLook look, TButtonsShown shown) {
     push->Font.SetHeight(24);
     push->SetParent(box);
 
-    TInputRouter router(host);
     TPoint onPush{10 + 112 + 60, 5 + 20 + 15};
     TPoint onSpeed{10 + 380 + 60, 5 + 20 + 15};
     switch (shown) {
@@ -104,21 +102,21 @@ TPixelBuffer GroupScene(TLook look, TButtonsShown shown) {
         push->SetFocus();
         break;
     case TButtonsShown::HoverPush:
-        router.MouseMove(onPush, {});
+        host.DeliverMouseMove(onPush, {});
         break;
     case TButtonsShown::PressPush:
-        router.MouseMove(onPush, {});
-        router.MouseDown(onPush, mbLeft, {}, 0);
+        host.DeliverMouseMove(onPush, {});
+        host.DeliverMouseDown(onPush, mbLeft, {}, 0);
         break;
     case TButtonsShown::HoverSpeed:
-        router.MouseMove(onSpeed, {});
+        host.DeliverMouseMove(onSpeed, {});
         break;
     case TButtonsShown::PressSpeed:
-        router.MouseMove(onSpeed, {});
-        router.MouseDown(onSpeed, mbLeft, {}, 0);
+        host.DeliverMouseMove(onSpeed, {});
+        host.DeliverMouseDown(onSpeed, mbLeft, {}, 0);
         break;
     }
-    return host.Render();
+    return host.PaintFromScratch();
 }
 
 // The images one above the other, with a grey rule between them.

@@ -1,0 +1,100 @@
+// TWindowRoot: construction, the input events in, the repaints and the look, the pixels out.
+// The mouse is in WindowRootMouse.cpp; the keys, the focus and the input that follows state in
+// WindowRootFocus.cpp.
+
+#include "toolkit/controls/WindowRoot.h"
+
+#include "toolkit/graphics/PropertyChange.h"
+
+#include <algorithm>
+
+TWindowRoot::TWindowRoot(TComponent* owner) : TWinControl(owner) {}
+
+TWindowRoot::~TWindowRoot() {
+    DestroyChildControls();
+}
+
+void TWindowRoot::HandleInput(const TInputEvent& event) {
+    TPoint point{event.X, event.Y};
+    switch (event.Kind) {
+    case TInputEvent::MouseDown:
+        DeliverMouseDown(point, event.Button, event.Shift, event.Time);
+        break;
+    case TInputEvent::MouseUp:
+        DeliverMouseUp(point, event.Button, event.Shift);
+        break;
+    case TInputEvent::MouseMove:
+        DeliverMouseMove(point, event.Shift);
+        break;
+    case TInputEvent::MouseLeave:
+        DeliverMouseLeave();
+        break;
+    case TInputEvent::KeyDown:
+        DeliverKeyDown(event.Key, event.Shift);
+        break;
+    case TInputEvent::KeyUp:
+        DeliverKeyUp(event.Key, event.Shift);
+        break;
+    case TInputEvent::FocusIn:
+        Activate();
+        break;
+    case TInputEvent::FocusOut:
+        Deactivate();
+        break;
+    case TInputEvent::Wheel:
+    case TInputEvent::Expose:
+    case TInputEvent::CloseRequest:
+        // Nothing here scrolls, the display shows exposed parts from the last image, and
+        // closing is the form's business.
+        break;
+    }
+}
+
+void TWindowRoot::SetLook(TLook look) {
+    if (ChangeProperty(FLook, look)) {
+        InvalidateClientRect(ClientRect());
+    }
+}
+
+void TWindowRoot::InvalidateClientRect(const TRect& rect) {
+    TRect area = rect.Intersect(ClientRect());
+    if (area.IsEmpty()) {
+        return;
+    }
+    for (const TRect& pending : FInvalid) {
+        if (pending.Contains(area)) {
+            return;
+        }
+    }
+    std::erase_if(FInvalid, [&](const TRect& pending) { return area.Contains(pending); });
+    FInvalid.push_back(area);
+}
+
+void TWindowRoot::PaintPending() {
+    if (FImage.Width() != Width() || FImage.Height() != Height()) {
+        FImage.Resize(Width(), Height());
+        FInvalid.clear();
+        InvalidateClientRect(ClientRect());
+    }
+    if (FInvalid.empty()) {
+        return;
+    }
+    // The handlers may have moved something under a pointer that stood still; a control that
+    // is hovered shows it, so the hover is settled before the paint.
+    RefreshUnderPointer();
+    TCanvas canvas(FImage);
+    for (const TRect& rect : FInvalid) {
+        TCanvas::TStateSaver saved(canvas);
+        canvas.SetClipRect(rect);
+        PaintControls(canvas, rect);
+    }
+    PresentImage(FInvalid);
+    FInvalid.clear();
+}
+
+TPixelBuffer TWindowRoot::PaintFromScratch() {
+    TPixelBuffer image(Width(), Height());
+    TCanvas canvas(image);
+    PaintControls(canvas, ClientRect());
+    return image;
+}
