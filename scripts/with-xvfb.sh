@@ -1,25 +1,32 @@
 #!/usr/bin/env bash
-# with-xvfb.sh [--wm] [--no-shm] -- COMMAND [ARGS...]
-# Runs COMMAND on a private virtual X display (1024x768, 24 bits) with DISPLAY set to it, and
-# with --wm under an openbox window manager too. --no-shm leaves out the MIT-SHM extension, as
-# on a remote server, so that images travel inside the requests. Ends everything it started and exits with
-# COMMAND's exit code; 2 when the display could not be set up. The machine's own DISPLAY
-# plays no part.
+# with-xvfb.sh [--wm] [--no-shm] [--screen WIDTHxHEIGHT] -- COMMAND [ARGS...]
+# Runs COMMAND on a private virtual X display (1024x768 unless --screen says otherwise, 24 bits)
+# with DISPLAY set to it, and with --wm under an openbox window manager too. --no-shm leaves out
+# the MIT-SHM extension, as on a remote server, so that images travel inside the requests. Ends
+# everything it started and exits with COMMAND's exit code; 2 when the display could not be set
+# up. The machine's own DISPLAY plays no part.
 set -u
 
-usage() { echo "usage: with-xvfb.sh [--wm] [--no-shm] -- COMMAND [ARGS...]" >&2; exit 2; }
-wm=0
+usage() {
+  echo "usage: with-xvfb.sh [--wm] [--no-shm] [--screen WIDTHxHEIGHT] -- COMMAND [ARGS...]" >&2
+  exit 2
+}
+wm=0 screen=1024x768
 # -noreset: without it the server regenerates whenever its last client leaves (the readiness
 # check below is one), and a program connecting in that moment is refused.
-xvfb_args=(-screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset)
+xvfb_args=(-dpi 96 -nolisten tcp -noreset)
 while [ $# -gt 0 ]; do
   case "$1" in
     --wm) wm=1; shift ;;
     --no-shm) xvfb_args+=(-extension MIT-SHM); shift ;;
+    --screen)
+      [[ "${2:-}" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || usage
+      screen=$2; shift 2 ;;
     --) shift; break ;;
     *) usage ;;
   esac
 done
+xvfb_args+=(-screen 0 "${screen}x24")
 [ $# -gt 0 ] || usage
 needed=(Xvfb xdpyinfo)
 [ "$wm" = 1 ] && needed+=(openbox xprop xmessage)

@@ -167,6 +167,15 @@ bool TX11EventReader::Translate(const xcb_generic_event_t& raw, TInputEvent& eve
         }
         return false;
     }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(raw);
+        TX11Window* window = WindowOf(e.window);
+        if (window != nullptr && e.atom == FConnection.Ewmh()._NET_FRAME_EXTENTS &&
+            e.state == XCB_PROPERTY_NEW_VALUE) {
+            window->FrameExtentsChanged();
+        }
+        return false;
+    }
     case XCB_DESTROY_NOTIFY: {
         // The program's own windows leave the table before it destroys them, so one still in
         // it was destroyed by another program (xdotool windowclose, a session's clean-up). That

@@ -2,7 +2,8 @@
 
 // Takes events from the X server and turns them into the toolkit's input events. Events the
 // toolkit need not see (window manager pings, exposures, keyboard mapping changes, a window
-// being mapped) are answered here; runs of pointer motion shrink to their last position, and
+// being mapped or getting its frame) are answered here, and a window destroyed by another
+// program ends the display; runs of pointer motion shrink to their last position, and
 // the release that the server puts between two auto-repeated presses of a key is dropped.
 
 #include "toolkit/backend/Display.h"

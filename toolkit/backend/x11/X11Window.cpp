@@ -2,6 +2,7 @@
 
 #include "toolkit/backend/x11/X11Connection.h"
 #include "toolkit/backend/x11/X11Cursors.h"
+#include "toolkit/backend/x11/X11FrameProperties.h"
 #include "toolkit/backend/x11/X11StartupNotice.h"
 #include "toolkit/backend/x11/X11WindowProperties.h"
 
@@ -17,7 +18,8 @@ namespace {
 constexpr std::uint32_t EventMask =
     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
     XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS |
-    XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+    XCB_EVENT_MASK_PROPERTY_CHANGE;
 
 // The X protocol takes sizes of 1 to 32767 pixels.
 void CheckClientSize(const TWindowParams& params) {
@@ -44,7 +46,7 @@ xcb_window_t OwnerId(const TWindowParams& params) {
 
 } // namespace
 
-TPoint TX11Window::PlaceOf(const TX11Connection& connection, const TWindowParams& params) {
+TPoint TX11Window::WantedPlaceOf(const TX11Connection& connection, const TWindowParams& params) {
     if (!params.CenterOnScreen) {
         return {params.Left, params.Top};
     }
@@ -63,7 +65,8 @@ TX11Window::TX11Window(TX11WindowContext context, const TWindowParams& params)
     const xcb_window_t owner = OwnerId(params);
     TX11Connection& connection = FContext.Connection;
     xcb_connection_t* c = connection.Get();
-    FFramePosition = PlaceOf(connection, params);
+    FWantedPosition = WantedPlaceOf(connection, params);
+    FFramePosition = PlaceFor(FWantedPosition);
     FId = xcb_generate_id(c);
     // No background: until the first Present the server leaves the area alone instead of
     // flashing a colour the toolkit did not choose.
@@ -176,16 +179,38 @@ void TX11Window::SetPointer(TPointerShape shape) {
 }
 
 void TX11Window::MoveFrameTo(int left, int top) {
-    FFramePosition = {left, top};
+    FWantedPosition = {left, top};
+    MoveTo(PlaceFor(FWantedPosition));
+}
+
+TPoint TX11Window::PlaceFor(TPoint wanted) {
+    return PlaceFrame(wanted, FClientSize, FExtents, ReadWorkArea(FContext.Connection));
+}
+
+void TX11Window::MoveTo(TPoint place) {
+    FFramePosition = place;
     if (!FMapped) {
         WriteNormalHints(FContext.Connection, FId, FFramePosition, FClientSize);
     }
     // With north-west gravity in the size hints, a window manager takes the position of a
     // configure request as that of the outer frame's corner.
-    const std::array<std::uint32_t, 2> position = {std::uint32_t(left), std::uint32_t(top)};
+    const std::array<std::uint32_t, 2> position = {std::uint32_t(place.X), std::uint32_t(place.Y)};
     xcb_configure_window(FContext.Connection.Get(), FId, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
                          position.data());
     FContext.Connection.Flush();
+}
+
+void TX11Window::FrameExtentsChanged() {
+    // Only the first time: later the user may have moved the window, and it stays where it is.
+    if (FExtentsKnown) {
+        return;
+    }
+    FExtents = ReadFrameExtents(FContext.Connection, FId);
+    FExtentsKnown = true;
+    const TPoint place = PlaceFor(FWantedPosition);
+    if (place != FFramePosition) {
+        MoveTo(place);
+    }
 }
 
 bool TX11Window::SetFocused(bool focused) {

@@ -5,6 +5,7 @@
 
 #include "toolkit/backend/Display.h"
 #include "toolkit/backend/x11/X11ImageWriter.h"
+#include "toolkit/backend/x11/X11Placement.h"
 
 #include <memory>
 #include <string>
@@ -47,15 +48,25 @@ public:
     bool SetFocused(bool focused);
     // The server has mapped the window (under a window manager: once it is managed).
     void Mapped();
+    // The window manager has set the frame's extents: the first time, the frame is placed
+    // again, so that the frame too is on the screen.
+    void FrameExtentsChanged();
 
 private:
-    static TPoint PlaceOf(const TX11Connection& connection, const TWindowParams& params);
+    static TPoint WantedPlaceOf(const TX11Connection& connection, const TWindowParams& params);
+    // Where the frame goes for the place asked for, with the extents known so far.
+    TPoint PlaceFor(TPoint wanted);
+    void MoveTo(TPoint place);
 
     TX11WindowContext FContext;
     xcb_window_t FId;
     std::string FCaption;
     TSize FClientSize;
+    // Where the toolkit asked the frame to go, and where it went.
+    TPoint FWantedPosition;
     TPoint FFramePosition;
+    TFrameExtents FExtents;
+    bool FExtentsKnown = false;
     bool FStayOnTop;
     bool FModal;
     bool FMapped = false;
