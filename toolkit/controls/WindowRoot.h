@@ -13,7 +13,8 @@
 // Input follows state: only a control that receives input (TControl::ReceivesInput) is
 // pressed, captured, hovered or focused. Hiding, disabling or removing a control, or a parent
 // of it, moves the focus on to the next tab stop that can take it and ends the capture; the
-// rest of that press then reaches no control.
+// rest of that press then reaches no control. CancelInput ends everything under way at once,
+// for a box that takes the window's input away.
 //
 // Error policy: an error raised by a handler leaves through the entry point that ran it, with
 // the state consistent; the application reports it and cancels the input (CancelInput).
@@ -51,6 +52,10 @@ public:
     void Activate();
     void Deactivate();
     bool Active() const { return FActive; }
+
+    // Another window took the input (a modal box): held buttons and keys are let go without a
+    // release, the capture and the hover end, and the next press is a first one.
+    void CancelInput();
 
     void SetDoubleClickTime(std::uint32_t milliseconds) { FDoubleClickTime = milliseconds; }
 

@@ -152,3 +152,17 @@ void TWindowRoot::EndCapture() {
         capture->InputCancelled();
     }
 }
+
+void TWindowRoot::CancelInput() {
+    FDoublePress.Forget();
+    FButtonsHeld = TShiftState();
+    TControl* capture = FCapture;
+    EndCapture();
+    if (FActiveControl != nullptr && FActiveControl != capture) {
+        FActiveControl->InputCancelled();
+    }
+    // Where the pointer is now is the other window's business; the next move tells.
+    FPointerInside = false;
+    FUnderPointer = nullptr;
+    FollowPointer();
+}
