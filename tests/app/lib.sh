@@ -85,7 +85,8 @@ drill_running() { kill -0 "$drill_pid" 2>/dev/null; }
 # find_window PATTERN: prints the id of a viewable window of the drill whose name matches the
 # extended regex PATTERN; fails while there is none.
 find_window() {
-  xdotool search --onlyvisible --pid "$drill_pid" --name "$1" 2>/dev/null | head -n 1 | grep .
+  # --all: both conditions, as xdotool otherwise takes any window that meets either.
+  xdotool search --all --onlyvisible --pid "$drill_pid" --name "$1" 2>/dev/null | head -n 1 | grep .
 }
 
 # await_window PATTERN: waits for such a window and prints its id; gives up if the drill ends

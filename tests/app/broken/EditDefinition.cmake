@@ -1,0 +1,28 @@
+# Script mode: writes OUT, the window definition IN with the EDITS made, each one
+#   <component>.<property>=<value>   the property of the component named so set to value, or
+#   <component>.<property>           the property taken out,
+# where the component must already have the property.
+file(READ "${IN}" text)
+foreach(edit IN LISTS EDITS)
+    if(NOT edit MATCHES "^([A-Za-z0-9_]+)\\.([A-Za-z.]+)(=(.*))?$")
+        message(FATAL_ERROR "'${edit}' is no edit: write <component>.<property>[=<value>]")
+    endif()
+    set(component "${CMAKE_MATCH_1}")
+    set(property "${CMAKE_MATCH_2}")
+    set(assignment "${CMAKE_MATCH_3}")
+    set(value "${CMAKE_MATCH_4}")
+    string(REPLACE "." "\\." pattern "${property}")
+    set(pattern "(<[A-Za-z0-9_]+ Name=\"${component}\"[^>]*) ${pattern}=\"[^\"]*\"")
+    if(assignment)
+        string(REGEX REPLACE "${pattern}" "\\1 ${property}=\"${value}\"" changed "${text}")
+    else()
+        string(REGEX REPLACE "${pattern}" "\\1" changed "${text}")
+    endif()
+    if(changed STREQUAL text)
+        message(FATAL_ERROR "${IN} has no component ${component} with a property ${property} to change")
+    endif()
+    set(text "${changed}")
+endforeach()
+file(WRITE "${OUT}.tmp" "${text}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")
