@@ -5,8 +5,13 @@
 #include "toolkit/forms/LookChoice.h"
 #include "toolkit/forms/Resources.h"
 
+namespace {
+// The client size of a new form, until its definition or its program gives it one.
+constexpr TSize DefaultSize{320, 240};
+} // namespace
+
 TForm::TForm(TComponent* owner) : TWindowRoot(owner) {
-    SetBounds(0, 0, 320, 240);
+    SetBounds(0, 0, DefaultSize.Width, DefaultSize.Height);
 }
 
 TForm::~TForm() {

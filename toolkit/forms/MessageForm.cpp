@@ -8,11 +8,25 @@
 
 namespace {
 
+// The room around and between the parts of the box.
 constexpr int Margin = 16;
 constexpr int IconSize = 32;
+// The text wraps at this width and stands beside the icon, its first line level with the
+// icon's middle.
 constexpr int TextWidth = 360;
+constexpr int TextDrop = 8;
+// Where the text's box starts; it then fits itself to the text.
+constexpr int FirstTextHeight = 16;
 constexpr int ButtonWidth = 88;
 constexpr int ButtonHeight = 26;
+constexpr const char* FontName = "MS Sans Serif";
+constexpr int FontHeight = 13;
+
+constexpr TColor SignRed = RGB(200, 30, 30);
+// The cross of the sign: how far from each diagonal its strokes reach (half their width), and
+// how far out from the centre, as a part of the radius.
+constexpr double CrossHalfWidth = 1.6;
+constexpr double CrossReach = 0.42;
 
 // The error sign: a red disc with a white cross, drawn with coverage at its rim.
 class TErrorIcon final : public TGraphicControl {
@@ -30,11 +44,11 @@ public:
                     continue;
                 }
                 auto coverage = static_cast<std::uint8_t>(std::clamp(edge + 0.5, 0.0, 1.0) * 255);
-                canvas.BlendPixel(x, y, RGB(200, 30, 30), coverage);
+                canvas.BlendPixel(x, y, SignRed, coverage);
                 // The cross: both diagonals, 3 pixels wide, inside the inner half of the disc.
                 double diagonal = std::min(std::abs(dx - dy), std::abs(dx + dy)) / std::sqrt(2.0);
-                if (diagonal < 1.6 && std::abs(dx) < radius * 0.42 &&
-                    std::abs(dy) < radius * 0.42) {
+                if (diagonal < CrossHalfWidth && std::abs(dx) < radius * CrossReach &&
+                    std::abs(dy) < radius * CrossReach) {
                     canvas.SetPixel(x, y, clWhite);
                 }
             }
@@ -56,11 +70,11 @@ TMessageForm::TMessageForm(TComponent* owner, const std::string& caption, const 
     icon->SetParent(this);
 
     FText = new TLabel(this);
-    FText->Font.SetName("MS Sans Serif");
-    FText->Font.SetHeight(13);
+    FText->Font.SetName(FontName);
+    FText->Font.SetHeight(FontHeight);
     FText->SetTransparent(true);
     FText->SetWordWrap(true);
-    FText->SetBounds(Margin * 2 + IconSize, Margin + 8, TextWidth, 16);
+    FText->SetBounds(Margin * 2 + IconSize, Margin + TextDrop, TextWidth, FirstTextHeight);
     FText->SetAutoSize(true);
     FText->SetCaption(text);
     FText->SetParent(this);
@@ -70,8 +84,8 @@ TMessageForm::TMessageForm(TComponent* owner, const std::string& caption, const 
 
     FOkButton = new TButton(this);
     FOkButton->SetCaption("OK");
-    FOkButton->Font.SetName("MS Sans Serif");
-    FOkButton->Font.SetHeight(13);
+    FOkButton->Font.SetName(FontName);
+    FOkButton->Font.SetHeight(FontHeight);
     FOkButton->SetBounds(width - Margin - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
     FOkButton->OnClick = [this](TObject*) { Close(); };
     FOkButton->SetParent(this);

@@ -1,7 +1,12 @@
 #include "toolkit/widgets/Button.h"
 
+namespace {
+// The size of a new push button, until its definition or its program gives it one.
+constexpr TSize DefaultSize{75, 25};
+} // namespace
+
 TButton::TButton(TComponent* owner) : TButtonControl(owner) {
-    SetBounds(0, 0, 75, 25);
+    SetBounds(0, 0, DefaultSize.Width, DefaultSize.Height);
     SetTabStop(true);
 }
 

@@ -4,6 +4,9 @@
 #include "toolkit/widgets/ThemedFrame.h"
 
 namespace {
+// The size of a new group box, until its definition or its program gives it one.
+constexpr TSize DefaultSize{185, 105};
+
 // Where the caption starts, and the room kept clear of the frame on each side of it.
 constexpr int CaptionLeft = 8;
 constexpr int CaptionGap = 2;
@@ -18,7 +21,7 @@ void DrawEtchedFrame(TCanvas& canvas, const TRect& frame) {
 } // namespace
 
 TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) {
-    SetBounds(0, 0, 185, 105);
+    SetBounds(0, 0, DefaultSize.Width, DefaultSize.Height);
 }
 
 void TGroupBox::PaintBackground(TCanvas& canvas, const TRect& dirty) {

@@ -2,8 +2,13 @@
 
 #include "toolkit/graphics/PropertyChange.h"
 
+namespace {
+// The size of a new image, until its definition or its program gives it one.
+constexpr TSize DefaultSize{105, 105};
+} // namespace
+
 TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
-    SetBounds(0, 0, 105, 105);
+    SetBounds(0, 0, DefaultSize.Width, DefaultSize.Height);
     Picture.OnChange = [this] { PictureChanged(); };
 }
 

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 namespace {
+// The size of a new shape, until its definition or its program gives it one.
+constexpr TSize DefaultSize{65, 65};
+
 // The canvas takes the shape's tools by value; assigning the objects whole would also hand it
 // the shape's change notices.
 void SelectTools(TCanvas& canvas, const TPen& pen, const TBrush& brush) {
@@ -29,7 +32,7 @@ TRect CentredSquare(const TRect& figure) {
 } // namespace
 
 TShape::TShape(TComponent* owner) : TGraphicControl(owner) {
-    SetBounds(0, 0, 65, 65);
+    SetBounds(0, 0, DefaultSize.Width, DefaultSize.Height);
     Pen.OnChange = [this] { Invalidate(); };
     Brush.OnChange = [this] { Invalidate(); };
 }

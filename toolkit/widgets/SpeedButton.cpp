@@ -2,8 +2,13 @@
 
 #include "toolkit/graphics/PropertyChange.h"
 
+namespace {
+// The size of a new speed button, until its definition or its program gives it one.
+constexpr TSize DefaultSize{23, 22};
+} // namespace
+
 TSpeedButton::TSpeedButton(TComponent* owner) : TButtonControl(owner) {
-    SetBounds(0, 0, 23, 22);
+    SetBounds(0, 0, DefaultSize.Width, DefaultSize.Height);
 }
 
 void TSpeedButton::SetFlat(bool flat) {
