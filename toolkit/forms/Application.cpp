@@ -1,43 +1,16 @@
+// The application object: its display, its forms, and the message loop.
+
 #include "toolkit/forms/Application.h"
 
+#include "toolkit/forms/ApplicationIcon.h"
 #include "toolkit/forms/Form.h"
-#include "toolkit/forms/MessageForm.h"
-#include "toolkit/forms/Resources.h"
-#include "toolkit/pictures/GIFImage.h"
-#include "toolkit/pictures/ScaleImage.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
-#include <iostream>
-#include <unistd.h>
 
 TApplication Application;
 
-namespace {
-std::string ExecutablePath() {
-    char path[4096];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
-}
-} // namespace
-
-std::string TitleFromExecutablePath(std::string_view path) {
-    std::size_t slash = path.find_last_of('/');
-    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    std::string title(name.substr(0, name.find('.')));
-    // The first character stays as it is; bytes outside ASCII (parts of UTF-8 letters) too.
-    for (std::size_t i = 1; i < title.size(); ++i) {
-        auto byte = static_cast<unsigned char>(title[i]);
-        if (byte < 0x80) {
-            title[i] = static_cast<char>(std::tolower(byte));
-        }
-    }
-    return title;
-}
-
-TApplication::TApplication()
-    : TComponent(nullptr), FTitle(TitleFromExecutablePath(ExecutablePath())) {}
+TApplication::TApplication() : TComponent(nullptr), FTitle(TitleOfThisExecutable()) {}
 
 TApplication::~TApplication() {
     // Here, not in the base destructor, so that the forms still find their application.
@@ -64,16 +37,10 @@ TDisplay& TApplication::Display() {
 
 const std::vector<TPixelBuffer>& TApplication::Icons() {
     if (!FIconsLoaded) {
+        // Once only, even when the picture is broken: the error box that reports it needs
+        // icons too, and goes without.
         FIconsLoaded = true;
-        TResourceData icon = FindResource("MAINICON");
-        if (icon.Found) {
-            TGIFImage image;
-            image.LoadFromBytes(icon.Bytes);
-            for (int size : {16, 32}) {
-                FIcons.push_back(ScaleImage(image.Pixels(), size, size));
-            }
-            FIcons.push_back(image.Pixels());
-        }
+        FIcons = LoadApplicationIcons();
     }
     return FIcons;
 }
@@ -171,38 +138,4 @@ void TApplication::PaintAll() {
             form->PaintPending();
         }
     }
-}
-
-void TApplication::ShowErrorBox(const std::string& caption, const std::string& text) {
-    auto box = std::make_unique<TMessageForm>(this, caption, text);
-    // The box takes the input: whatever was under way in the other windows ends here, since
-    // their releases and key-ups will reach the box or nothing. Left alone, a press whose
-    // handler raised this error would keep the mouse on its control after the box is gone.
-    for (TForm* form : FForms) {
-        form->CancelInput();
-    }
-    TForm* outerModal = FModalForm;
-    FModalForm = box.get();
-    box->Show();
-    while (box->Showing() && DispatchNext(true)) {
-    }
-    FModalForm = outerModal;
-}
-
-void TApplication::ShowException(const std::exception& error) {
-    ShowErrorBox(FTitle, error.what());
-}
-
-int ReportStartupFailure(const std::exception& error) {
-    try {
-        Application.Display();
-        Application.ShowErrorBox("Application Error", error.what());
-    } catch (const std::exception& boxError) {
-        std::cerr << "Application Error: " << error.what() << '\n';
-        if (dynamic_cast<const EDisplayError*>(&boxError) == nullptr ||
-            std::string_view(boxError.what()) != error.what()) {
-            std::cerr << "(the error box could not be shown: " << boxError.what() << ")\n";
-        }
-    }
-    return 1;
 }

@@ -8,6 +8,7 @@
 
 #include "toolkit/backend/Display.h"
 #include "toolkit/controls/Component.h"
+#include "toolkit/forms/ApplicationTitle.h"
 
 #include <functional>
 #include <memory>
@@ -89,10 +90,6 @@ int ReportStartupFailure(const std::exception& error);
 
 // The process's application object.
 extern TApplication Application;
-
-// The application title for an executable: the name without its folder, cut before its first
-// ".", every character after the first in lower case (DRILL.EXE gives Drill).
-std::string TitleFromExecutablePath(std::string_view path);
 
 // Finishes creating a form: OnCreate, the hidden native window, MainForm.
 void CompleteFormCreation(TApplication& application, TForm* form);
