@@ -33,16 +33,26 @@ constexpr TValueName<TFormStyle> FormStyleNames[] = {{"fsNormal", fsNormal},
 constexpr TValueName<TPosition> PositionNames[] = {{"poDesigned", poDesigned},
                                                    {"poScreenCenter", poScreenCenter}};
 
+// A control's place in its parent, or the frame's on the screen.
+TValueReader<int> Position() {
+    return PixelsFrom(MinPosition, MaxPosition, "a position");
+}
+
+// A size or a line width; what names it in the error ("a width").
+TValueReader<int> Size(const std::string& what) {
+    return PixelsFrom(0, MaxPixelSize, what);
+}
+
 // What every control offers: its box, caption, state, pointer, font and mouse events.
 const TComponentClass& ControlClass() {
     static const TComponentClass cls{
         .Name = "TControl",
         .Properties =
             {
-                Prop("Left", &TControl::SetLeft, ReadInteger),
-                Prop("Top", &TControl::SetTop, ReadInteger),
-                Prop("Width", &TControl::SetWidth, PixelSize("a width")),
-                Prop("Height", &TControl::SetHeight, PixelSize("a height")),
+                Prop("Left", &TControl::SetLeft, Position()),
+                Prop("Top", &TControl::SetTop, Position()),
+                Prop("Width", &TControl::SetWidth, Size("a width")),
+                Prop("Height", &TControl::SetHeight, Size("a height")),
                 Prop("Caption", &TControl::SetCaption, ReadText),
                 Prop("Visible", &TControl::SetVisible, ReadBoolean),
                 Prop("Enabled", &TControl::SetEnabled, ReadBoolean),
@@ -100,7 +110,7 @@ const TComponentClass& ShapeClass() {
             {
                 Prop("Shape", &TShape::SetShape, OneOf(ShapeNames)),
                 Prop("Pen.Color", &TShape::Pen, &TPen::SetColor, ReadColor),
-                Prop("Pen.Width", &TShape::Pen, &TPen::SetWidth, PixelSize("a line width")),
+                Prop("Pen.Width", &TShape::Pen, &TPen::SetWidth, Size("a line width")),
                 Prop("Pen.Style", &TShape::Pen, &TPen::SetStyle, OneOf(PenStyleNames)),
                 Prop("Brush.Color", &TShape::Brush, &TBrush::SetColor, ReadColor),
                 Prop("Brush.Style", &TShape::Brush, &TBrush::SetStyle, OneOf(BrushStyleNames)),
@@ -176,8 +186,8 @@ const TComponentClass& FormClass() {
         .Base = &ControlClass(),
         .Properties =
             {
-                Prop("ClientWidth", &TForm::SetClientWidth, PixelSize("a width")),
-                Prop("ClientHeight", &TForm::SetClientHeight, PixelSize("a height")),
+                Prop("ClientWidth", &TForm::SetClientWidth, Size("a width")),
+                Prop("ClientHeight", &TForm::SetClientHeight, Size("a height")),
                 Prop("BorderStyle", &TForm::SetBorderStyle, OneOf(BorderStyleNames)),
                 Prop("FormStyle", &TForm::SetFormStyle, OneOf(FormStyleNames)),
                 Prop("Position", &TForm::SetPosition, OneOf(PositionNames)),

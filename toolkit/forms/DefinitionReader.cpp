@@ -4,8 +4,14 @@
 #include "toolkit/forms/FormBindings.h"
 
 #include <algorithm>
+#include <limits>
 #include <pugixml.hpp>
 #include <vector>
+
+// A control's origin in the window adds up the positions of all its parents, and a box's far
+// edge adds a size to that: both must stay far inside int for any definition that reads.
+static_assert(1LL * (MaxNestingDepth + 1) * (MaxPosition - MinPosition + MaxPixelSize) <
+              std::numeric_limits<int>::max() / 256);
 
 namespace {
 
@@ -21,9 +27,11 @@ private:
     [[noreturn]] void Fail(const pugi::xml_node& node, const std::string& entry,
                            const std::string& why) const;
     int LineOf(const pugi::xml_node& node) const;
-    void ReadEntry(const pugi::xml_node& node, TComponent& component, const TComponentClass& cls);
+    // depth: how deeply the entry lies inside the root entry, which lies at 0.
+    void ReadEntry(const pugi::xml_node& node, TComponent& component, const TComponentClass& cls,
+                   int depth);
     void ReadChildren(const pugi::xml_node& node, TComponent& container,
-                      const TComponentClass& containerClass);
+                      const TComponentClass& containerClass, int depth);
     void ReadDataProperty(const pugi::xml_node& node, TComponent& component,
                           const TDataProperty& property);
     void BindFields();
@@ -108,7 +116,7 @@ void TReader::Read() {
         Fail(root, EntryName(root), "the root entry must be " + ClassName);
     }
     Form.BeginLoading();
-    ReadEntry(root, Form, FormClass());
+    ReadEntry(root, Form, FormClass(), 0);
     BindFields();
     for (TComponent* component : Created) {
         component->Loaded();
@@ -117,7 +125,7 @@ void TReader::Read() {
 }
 
 void TReader::ReadEntry(const pugi::xml_node& node, TComponent& component,
-                        const TComponentClass& cls) {
+                        const TComponentClass& cls, int depth) {
     TPropertyTarget target{component, Form, Bindings};
     for (const pugi::xml_attribute& attribute : node.attributes()) {
         std::string name = attribute.name();
@@ -135,11 +143,11 @@ void TReader::ReadEntry(const pugi::xml_node& node, TComponent& component,
             Fail(node, EntryName(node), name + ": " + error.what());
         }
     }
-    ReadChildren(node, component, cls);
+    ReadChildren(node, component, cls, depth);
 }
 
 void TReader::ReadChildren(const pugi::xml_node& node, TComponent& container,
-                           const TComponentClass& containerClass) {
+                           const TComponentClass& containerClass, int depth) {
     for (const pugi::xml_node& child : node.children()) {
         if (child.type() != pugi::node_element) {
             continue;
@@ -147,6 +155,12 @@ void TReader::ReadChildren(const pugi::xml_node& node, TComponent& container,
         if (const TDataProperty* data = containerClass.FindDataProperty(child.name())) {
             ReadDataProperty(child, container, *data);
             continue;
+        }
+        if (depth + 1 > MaxNestingDepth) {
+            Fail(child, EntryName(child),
+                 "it is nested " + std::to_string(depth + 1) +
+                     " levels deep, and a window definition may nest entries at most " +
+                     std::to_string(MaxNestingDepth) + " levels deep");
         }
         const TComponentClass* cls = FindComponentClass(child.name());
         if (cls == nullptr) {
@@ -170,7 +184,7 @@ void TReader::ReadChildren(const pugi::xml_node& node, TComponent& container,
             }
             control->SetParent(parent);
         }
-        ReadEntry(child, *component, *cls);
+        ReadEntry(child, *component, *cls, depth + 1);
     }
 }
 

@@ -13,6 +13,12 @@
 
 #include <string_view>
 
+// How deep entries may nest inside the root entry (its own entries lie 1 deep). A window nests a
+// handful of levels (the drill's, 2), so 64 leaves room for any real design. The toolkit walks
+// the nesting recursively (reading, painting, hit testing, destroying) at under 1 KB of stack a
+// level, AddressSanitizer's included, so 64 levels need well under 64 KB of any thread's stack.
+inline constexpr int MaxNestingDepth = 64;
+
 class TForm;
 class TFormBindings;
 

@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -61,18 +60,12 @@ TColor ReadColor(const std::string& text) {
 }
 
 TValueReader<int> PixelsFrom(int min, int max, const std::string& what) {
-    std::string range = max == std::numeric_limits<int>::max()
-                            ? "of " + IntToStr(min) + " pixels or more"
-                            : "from " + IntToStr(min) + " to " + IntToStr(max) + " pixels";
-    return [min, max, expected = what + " " + range](const std::string& text) {
+    std::string expected = what + " from " + IntToStr(min) + " to " + IntToStr(max) + " pixels";
+    return [min, max, expected](const std::string& text) {
         int value = ReadInteger(text);
         if (value < min || value > max) {
             throw RefusedValue(text, expected);
         }
         return value;
     };
-}
-
-TValueReader<int> PixelSize(const std::string& what) {
-    return PixelsFrom(0, std::numeric_limits<int>::max(), what);
 }

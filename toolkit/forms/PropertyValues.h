@@ -78,5 +78,3 @@ bool ReadBoolean(const std::string& text);
 TColor ReadColor(const std::string& text);
 // A number of pixels from min to max; what names the quantity in the error ("a width").
 TValueReader<int> PixelsFrom(int min, int max, const std::string& what);
-// A size or a line width: a number of pixels, 0 or more.
-TValueReader<int> PixelSize(const std::string& what);
