@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 struct TColor {
     std::uint8_t R = 0;
@@ -51,6 +52,16 @@ struct TSize {
     constexpr bool operator==(const TSize&) const = default;
 };
 
+// a + b held to the range of int. Boxes come from outside (a definition, a picture, a measured
+// text) and their readers bound them far inside int; a box that still runs past the end (a
+// caption millions of characters wide) then stops at the end instead of wrapping round to the
+// other side. Within range the sum is exact.
+constexpr int ClampedSum(long long a, long long b) {
+    return static_cast<int>(std::clamp(a + b,
+                                       static_cast<long long>(std::numeric_limits<int>::min()),
+                                       static_cast<long long>(std::numeric_limits<int>::max())));
+}
+
 // A rectangle of pixels from Left to Right - 1 and from Top to Bottom - 1: Right and Bottom lie
 // just outside, so a box of width W starting at L has Right = L + W.
 struct TRect {
@@ -59,8 +70,8 @@ struct TRect {
     int Right = 0;
     int Bottom = 0;
 
-    constexpr int Width() const { return Right - Left; }
-    constexpr int Height() const { return Bottom - Top; }
+    constexpr int Width() const { return ClampedSum(Right, -1LL * Left); }
+    constexpr int Height() const { return ClampedSum(Bottom, -1LL * Top); }
     constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
     constexpr bool Contains(TPoint p) const {
         return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
@@ -87,15 +98,17 @@ struct TRect {
                 std::max(Bottom, r.Bottom)};
     }
     constexpr TRect Offset(int dx, int dy) const {
-        return {Left + dx, Top + dy, Right + dx, Bottom + dy};
+        return {ClampedSum(Left, dx), ClampedSum(Top, dy), ClampedSum(Right, dx),
+                ClampedSum(Bottom, dy)};
     }
     constexpr TRect Inflate(int dx, int dy) const {
-        return {Left - dx, Top - dy, Right + dx, Bottom + dy};
+        return {ClampedSum(Left, -1LL * dx), ClampedSum(Top, -1LL * dy), ClampedSum(Right, dx),
+                ClampedSum(Bottom, dy)};
     }
     constexpr long long Area() const { return IsEmpty() ? 0 : 1LL * Width() * Height(); }
     constexpr bool operator==(const TRect&) const = default;
 };
 
 constexpr TRect Bounds(int left, int top, int width, int height) {
-    return {left, top, left + width, top + height};
+    return {left, top, ClampedSum(left, width), ClampedSum(top, height)};
 }
