@@ -7,6 +7,15 @@
 //
 // The one input left out is a completed click on "выход" (and the close box): it ends the program,
 // which the walk would then have to start again without learning anything new.
+//
+// The test run walks 2000 events on each of three seeds. A longer walk, as the soak runs it
+// (./project soak), is asked for on the command line or in the environment:
+//   ui_monkey_tests [--seed=N] [--events=N] [--check-every=N]
+//   DRILL_MONKEY_SEED=N DRILL_MONKEY_EVENTS=N DRILL_MONKEY_CHECK_EVERY=N ui_monkey_tests
+// A seed given walks that seed alone; the command line wins over the environment. Each walk
+// prints its speed and the process's peak memory before the first event, after the first tenth
+// and at the end; a failure names the seed and the event, which is all it takes to walk there
+// again.
 
 #include "exercise/ExerciseTask.h"
 #include "tests/support/PixelAssertions.h"
@@ -15,28 +24,140 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-constexpr int EventsPerWalk = 2000;
-constexpr int ScreenCheckEvery = 50;
 // Kept short so that a failure shows how the walk got there without drowning the message.
 constexpr std::size_t LogLength = 12;
+
+// How long the walks are and where they start.
+struct TWalkPlan {
+    std::vector<std::uint32_t> Seeds = {1U, 20261222U, 4004U};
+    long long Events = 2000;
+    long long ScreenCheckEvery = 50;
+};
+
+TWalkPlan& Plan() {
+    static TWalkPlan plan;
+    return plan;
+}
+
+// A whole number from min to max written in decimal, or an error that names where it came from.
+long long ReadNumber(const std::string& name, const std::string& text, long long min,
+                     long long max) {
+    const bool digits =
+        !text.empty() && text.size() <= 15 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const long long value = digits ? std::stoll(text) : -1;
+    if (!digits || value < min || value > max) {
+        throw std::invalid_argument(name + " is '" + text + "', not a whole number from " +
+                                    std::to_string(min) + " to " + std::to_string(max));
+    }
+    return value;
+}
+
+// Sets the plan from the environment, then from the arguments of the form --name=value, which
+// it takes out of argv; the others are left for GoogleTest.
+void ReadPlan(int& argc, char** argv) {
+    struct TSetting {
+        std::string Option;
+        const char* Variable;
+        long long Min;
+        long long Max;
+        std::optional<std::string> Text;
+        std::string From;
+    };
+    constexpr long long Lots = 1LL << 40;
+    TSetting seed{"--seed=", "DRILL_MONKEY_SEED", 0, 0xFFFFFFFFLL, {}, {}};
+    TSetting events{"--events=", "DRILL_MONKEY_EVENTS", 1, Lots, {}, {}};
+    TSetting checkEvery{"--check-every=", "DRILL_MONKEY_CHECK_EVERY", 1, Lots, {}, {}};
+    TSetting* settings[] = {&seed, &events, &checkEvery};
+    for (TSetting* setting : settings) {
+        if (const char* value = std::getenv(setting->Variable); value != nullptr) {
+            setting->Text = value;
+            setting->From = setting->Variable;
+        }
+    }
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto setting = std::find_if(std::begin(settings), std::end(settings),
+                                    [&](const TSetting* s) { return arg.starts_with(s->Option); });
+        if (setting == std::end(settings)) {
+            argv[kept++] = argv[i];
+        } else {
+            (*setting)->Text = arg.substr((*setting)->Option.size());
+            (*setting)->From = (*setting)->Option.substr(0, (*setting)->Option.size() - 1);
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    auto read = [](const TSetting& s) { return ReadNumber(s.From, *s.Text, s.Min, s.Max); };
+    if (seed.Text) {
+        Plan().Seeds = {static_cast<std::uint32_t>(read(seed))};
+    }
+    if (events.Text) {
+        Plan().Events = read(events);
+    }
+    if (checkEvery.Text) {
+        Plan().ScreenCheckEvery = read(checkEvery);
+    }
+}
+
+// The process's peak resident memory so far, in kB, as the kernel counts it.
+long long PeakMemoryKb() {
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    long long kb = -1;
+    while (status >> field) {
+        if (field == "VmHWM:") {
+            status >> kb;
+            break;
+        }
+    }
+    return kb;
+}
 
 TRect WindowBox(const TControl& control) {
     TPoint origin = control.WindowOrigin();
     return Bounds(origin.X, origin.Y, control.Width(), control.Height());
 }
 
+// The tasks of a walk come from a generator seeded by the walk's seed instead of the clock, so that
+// a seed and an event count walk the same way again. Set before the window is made, whose
+// FormCreate sets the first task, and put back after.
+class TSeededTasks {
+protected:
+    explicit TSeededTasks(std::uint32_t seed) {
+        ExerciseTask = TExerciseTask(std::make_unique<TClockSeededRandom>(
+            [clock = std::minstd_rand(seed)]() mutable { return std::uint32_t(clock()); }));
+    }
+    ~TSeededTasks() { ExerciseTask = TExerciseTask(std::make_unique<TClockSeededRandom>()); }
+    TSeededTasks(const TSeededTasks&) = delete;
+    TSeededTasks& operator=(const TSeededTasks&) = delete;
+};
+
 class MonkeyTest : public ::testing::TestWithParam<std::uint32_t>,
+                   private TSeededTasks,
                    protected TShownForm1<THeadlessDisplay> {
 protected:
+    MonkeyTest() : TSeededTasks(GetParam()) {}
+
     void SetUp() override {
         Random.seed(GetParam());
         for (int k = 1; k <= CellCount; ++k) {
@@ -273,8 +394,12 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    std::string RecentInput() const {
-        std::string text = "seed " + std::to_string(GetParam()) + ", the last input:";
+    // Where the walk failed, how to walk there again, and the input that led there.
+    std::string RecentInput(long long step) const {
+        std::string text = "seed " + std::to_string(GetParam()) + ", event " +
+                           std::to_string(step) + " of " + std::to_string(Plan().Events) +
+                           " (again: --seed=" + std::to_string(GetParam()) +
+                           " --events=" + std::to_string(step) + "); the last input:";
         for (const std::string& line : Log) {
             text += "\n  " + line;
         }
@@ -296,27 +421,61 @@ protected:
 };
 
 TEST_P(MonkeyTest, RandomInputKeepsEveryCellOpenOrMarkedAndTheScreenExact) {
-    for (int step = 1; step <= EventsPerWalk; ++step) {
+    const long long events = Plan().Events;
+    const long long tenth = std::max(1LL, events / 10);
+    const long long peakAtStart = PeakMemoryKb();
+    long long peakAfterTenth = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (long long step = 1; step <= events; ++step) {
         Log.push_back(std::to_string(step) + ": " + QueueRandomInput());
         if (Log.size() > LogLength) {
             Log.pop_front();
         }
         App.ProcessMessages();
+        // The display logs every presentation for tests that read it; this one reads none, and
+        // over a long walk the log would be all that grows.
+        Window->ClearPresentations();
 
         ASSERT_EQ(Display->CreatedWindows().size(), 1U)
-            << "a message box opened; " << RecentInput();
-        ASSERT_FALSE(App.Terminated()) << RecentInput();
-        ASSERT_TRUE(Form1->Showing()) << RecentInput();
-        ASSERT_TRUE(CellsAreOpenOrMarked()) << RecentInput();
-        ASSERT_TRUE(CaptionsAreATask()) << RecentInput();
-        if (step % ScreenCheckEvery == 0 || step == EventsPerWalk) {
+            << "a message box opened; " << RecentInput(step);
+        ASSERT_FALSE(App.Terminated()) << RecentInput(step);
+        ASSERT_TRUE(Form1->Showing()) << RecentInput(step);
+        ASSERT_TRUE(CellsAreOpenOrMarked()) << RecentInput(step);
+        ASSERT_TRUE(CaptionsAreATask()) << RecentInput(step);
+        if (step % Plan().ScreenCheckEvery == 0 || step == events) {
             ASSERT_TRUE(ImageMatches(Window->Screen(), Form1->PaintFromScratch(),
                                      "monkey-" + std::to_string(GetParam())))
-                << RecentInput();
+                << RecentInput(step);
+        }
+        if (step == tenth) {
+            peakAfterTenth = PeakMemoryKb();
         }
     }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    std::cout << "monkey seed " << GetParam() << ": " << events << " events in " << took.count()
+              << " s, " << static_cast<long long>(static_cast<double>(events) / took.count())
+              << " events a second; peak memory " << peakAtStart << " kB before the first event, "
+              << peakAfterTenth << " kB after event " << tenth << ", " << PeakMemoryKb()
+              << " kB at the end\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest, ::testing::Values(1U, 20261222U, 4004U));
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest, ::testing::ValuesIn(Plan().Seeds));
 
 } // namespace
+
+int main(int argc, char** argv) {
+    // The plan must be read first: GoogleTest makes the seeds' tests while it reads its flags.
+    try {
+        ReadPlan(argc, argv);
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "ui_monkey_tests: " << error.what() << "\n";
+        return 2;
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc > 1) {
+        std::cerr << "ui_monkey_tests: unknown argument '" << argv[1]
+                  << "'; the walk takes --seed=N, --events=N and --check-every=N\n";
+        return 2;
+    }
+    return RUN_ALL_TESTS();
+}
