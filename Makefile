@@ -1,6 +1,6 @@
 # For those used to make: each target runs the same command of ./project, which installs what
 # is missing first. `make run` is `./project run`, `make test` is `./project test`, and so on.
-COMMANDS := run test sanitize package bench format
+COMMANDS := run test sanitize package bench soak format
 
 .PHONY: $(COMMANDS) clean
 $(COMMANDS):
