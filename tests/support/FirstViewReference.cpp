@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -234,24 +235,45 @@ TRect CellBox(int k) {
     return Bounds(20 + 70 * ((k - 1) % 5), 96 + 56 * ((k - 1) / 5), 60, 37);
 }
 
+TRect RepeatButtonBox() {
+    return Bounds(122, 340, 138, 30);
+}
+
+TRect ExitButtonBox() {
+    return Bounds(390, 340, 120, 30);
+}
+
 namespace {
 
+// The fill of a marked cell: the verdict on its number, which the last digit decides.
+TColor MarkFill(const std::string& number) {
+    return (number.back() - '0') % 2 == 0 ? CorrectFill : WrongFill;
+}
+
 // Cell k's facts with its digits moved by nudge from where they belong, for telling how far off
-// a cell's digits stand.
-TViewFacts NudgedCellFacts(int k, const std::string& number, TPoint nudge) {
+// a cell's digits stand; with a fill, those of a marked cell filled so, whatever its number.
+TViewFacts NudgedCellFacts(int k, const std::string& number, TPoint nudge,
+                           std::optional<TColor> fill = std::nullopt) {
     const TRect box = CellBox(k);
     const std::string cell = "cell " + std::to_string(k);
     const int advance = Advance(NumberFace, number);
     if (advance > box.Width()) {
         throw std::invalid_argument("the number " + Quoted(number) + " is wider than a cell");
     }
-    // The label lies beneath the shape and paints only its digits, centred from the top, over
-    // the window's white.
+    // The label paints only its digits, centred from the top. Open, it lies beneath the shape,
+    // so the digits are over the window's white and the outline over the digits; marked, the
+    // shape went beneath it, filled, and the digits lie over the fill and the outline.
     TViewFacts facts = {FillFact(cell + ": the window's white beneath", box, White)};
-    facts.push_back(TextFact(cell + " number " + Quoted(number), box,
-                             Line(NumberFace, box.Left + (box.Width() - advance) / 2 + nudge.X,
-                                  box.Top + nudge.Y, number),
-                             Ink));
+    const TViewFact digits =
+        TextFact(cell + " number " + Quoted(number), box,
+                 Line(NumberFace, box.Left + (box.Width() - advance) / 2 + nudge.X,
+                      box.Top + nudge.Y, number),
+                 Ink);
+    if (fill) {
+        facts.push_back(FillFact(cell + ": the fill of a marked cell", box.Inflate(-1, -1), *fill));
+    } else {
+        facts.push_back(digits);
+    }
     // A 60 by 37 figure has corners on an ellipse 37 div 4 = 9 pixels across.
     AddOutline(facts, cell + " outline", box, CellOutline, {"  #", " # ", "#  "});
     for (TPoint corner :
@@ -265,23 +287,31 @@ TViewFacts NudgedCellFacts(int k, const std::string& number, TPoint nudge) {
                 FillFact(cell + " corner outside the outline", Bounds(p.X, p.Y, 1, 1), White));
         }
     }
+    if (fill) {
+        facts.push_back(digits);
+    }
     return facts;
+}
+
+std::optional<TColor> FillIn(TCellState state, const std::string& number) {
+    return state == TCellState::Marked ? std::optional(MarkFill(number)) : std::nullopt;
 }
 
 } // namespace
 
-TViewFacts CellFacts(int k, const std::string& number) {
-    return NudgedCellFacts(k, number, {0, 0});
+TViewFacts CellFacts(int k, const std::string& number, TCellState state) {
+    return NudgedCellFacts(k, number, {0, 0}, FillIn(state, number));
 }
 
-TViewFacts FirstViewFacts(const TCellNumbers& numbers, TLook look) {
+TViewFacts FirstViewFacts(const TCellNumbers& numbers, TLook look, const TCellStates& states) {
     TViewFacts facts;
     facts.push_back(
         FillFact("the window's white", Bounds(0, 0, FirstViewWidth, FirstViewHeight), White));
     AddHeading(facts);
     AddOwl(facts);
     for (int k = 1; k <= 15; ++k) {
-        TViewFacts cell = CellFacts(k, numbers[static_cast<std::size_t>(k - 1)]);
+        const auto i = static_cast<std::size_t>(k - 1);
+        TViewFacts cell = CellFacts(k, numbers[i], states[i]);
         facts.insert(facts.end(), cell.begin(), cell.end());
     }
     AddLegendCaption(facts, "legend caption", 242, "верно");
@@ -289,8 +319,8 @@ TViewFacts FirstViewFacts(const TCellNumbers& numbers, TLook look) {
     AddSwatch(facts, "swatch beside \"верно\"", 256, CorrectFill);
     AddSwatch(facts, "swatch beside \"неверно\"", 280, WrongFill);
     AddGroupBox(facts, look);
-    AddButton(facts, "button", Bounds(390, 340, 120, 30), "выход", look);
-    AddButton(facts, "button", Bounds(122, 340, 138, 30), "повторить", look);
+    AddButton(facts, "button", ExitButtonBox(), "выход", look);
+    AddButton(facts, "button", RepeatButtonBox(), "повторить", look);
     return facts;
 }
 
@@ -298,35 +328,53 @@ namespace {
 
 struct TReading {
     std::string Number;
+    TCellState State = TCellState::Open;
     long long Differing = 0;
 };
 
 long long Differing(const TPixelBuffer& picture, int k, const std::string& number,
-                    TPoint nudge = {0, 0}) {
-    return CountMismatches(picture, LayDown(NudgedCellFacts(k, number, nudge), CellBox(k)));
+                    TPoint nudge = {0, 0}, std::optional<TColor> fill = std::nullopt) {
+    return CountMismatches(picture, LayDown(NudgedCellFacts(k, number, nudge, fill), CellBox(k)));
 }
 
-// The number of 1 to 900 whose facts the cell keeps with the fewest differing pixels; the first
-// that keeps them all ends the search.
-TReading ReadCell(const TPixelBuffer& picture, int k) {
-    TReading best{"", -1};
+// The number of 1 to 900, open or (where marks are allowed) marked, whose facts the cell keeps
+// with the fewest differing pixels; the first that keeps them all ends the search.
+TReading ReadCell(const TPixelBuffer& picture, int k, TMarks marks) {
+    std::vector<TCellState> states = {TCellState::Open};
+    if (marks == TMarks::Allowed) {
+        states.push_back(TCellState::Marked);
+    }
+    TReading best{"", TCellState::Open, -1};
     for (int n = 1; n <= 900; ++n) {
         std::string number = std::to_string(n);
-        long long differing = Differing(picture, k, number);
-        if (best.Differing < 0 || differing < best.Differing) {
-            best = {number, differing};
-        }
-        if (differing == 0) {
-            break;
+        for (TCellState state : states) {
+            long long differing = Differing(picture, k, number, {0, 0}, FillIn(state, number));
+            if (best.Differing < 0 || differing < best.Differing) {
+                best = {number, state, differing};
+            }
+            if (differing == 0) {
+                return best;
+            }
         }
     }
     return best;
 }
 
-// What a cell that shows no number where it belongs shows instead: a number of the drill a pixel
-// or two off its place, or nothing of the kind.
-std::string TellMisplacedCell(const TPixelBuffer& picture, int k, const TReading& nearest) {
+// What a cell that shows no number where it belongs shows instead: a marked number in the fill of
+// the other verdict, a number of the drill a pixel or two off its place, or nothing of the kind.
+std::string TellMisplacedCell(const TPixelBuffer& picture, int k, const TReading& nearest,
+                              TMarks marks) {
     const std::string cell = "cell " + std::to_string(k);
+    if (marks == TMarks::Allowed) {
+        for (int n = 1; n <= 900; ++n) {
+            std::string number = std::to_string(n);
+            TColor other = MarkFill(number) == CorrectFill ? WrongFill : CorrectFill;
+            if (Differing(picture, k, number, {0, 0}, other) == 0) {
+                return cell + " shows " + Quoted(number) + " filled as if it were " +
+                       (other == CorrectFill ? "even" : "odd");
+            }
+        }
+    }
     struct TNudge {
         TPoint By;
         const char* Direction;
@@ -351,7 +399,7 @@ std::string TellMisplacedCell(const TPixelBuffer& picture, int k, const TReading
 
 } // namespace
 
-TFirstViewCheck CheckFirstView(const TPixelBuffer& picture, TLook look) {
+TFirstViewCheck CheckFirstView(const TPixelBuffer& picture, TLook look, TMarks marks) {
     TFirstViewCheck check;
     if (picture.Width() != FirstViewWidth || picture.Height() != FirstViewHeight) {
         check.Problems.push_back("the picture is " + std::to_string(picture.Width()) + "x" +
@@ -362,10 +410,11 @@ TFirstViewCheck CheckFirstView(const TPixelBuffer& picture, TLook look) {
     }
     std::map<std::string, int> cellOf;
     for (int k = 1; k <= 15; ++k) {
-        TReading reading = ReadCell(picture, k);
+        TReading reading = ReadCell(picture, k, marks);
         check.Numbers[static_cast<std::size_t>(k - 1)] = reading.Number;
+        check.States[static_cast<std::size_t>(k - 1)] = reading.State;
         if (reading.Differing != 0) {
-            check.Problems.push_back(TellMisplacedCell(picture, k, reading));
+            check.Problems.push_back(TellMisplacedCell(picture, k, reading, marks));
             continue;
         }
         auto [place, fresh] = cellOf.emplace(reading.Number, k);
@@ -374,7 +423,7 @@ TFirstViewCheck CheckFirstView(const TPixelBuffer& picture, TLook look) {
                                      std::to_string(k) + " both show " + Quoted(reading.Number));
         }
     }
-    const TViewFacts facts = FirstViewFacts(check.Numbers, look);
+    const TViewFacts facts = FirstViewFacts(check.Numbers, look, check.States);
     check.Expected = LayDown(facts, picture.BoundsRect());
     check.Mismatches = FindMismatches(picture, facts, check.Expected);
     return check;

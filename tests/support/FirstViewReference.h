@@ -28,19 +28,35 @@ inline constexpr int FirstViewHeight = 409;
 // The numbers on show, cell 1 first.
 using TCellNumbers = std::array<std::string, 15>;
 
+// A cell is open, as in the first view, or marked by a press: its figure filled with the fill
+// for its number's parity, the number over the fill.
+enum class TCellState { Open, Marked };
+using TCellStates = std::array<TCellState, 15>;
+
 // The box of cell k, k from 1 to 15, in the client area.
 TRect CellBox(int k);
+// The boxes of the two buttons, "повторить" and "выход", in the client area.
+TRect RepeatButtonBox();
+TRect ExitButtonBox();
 
 // The facts of cell k alone showing number: its white inside with the number, the rounded grey
-// outline over it, and the corners outside the outline.
-TViewFacts CellFacts(int k, const std::string& number);
+// outline over it, and the corners outside the outline; marked, the inside filled light green
+// for an even number and light pink for an odd one, with the number over the fill.
+TViewFacts CellFacts(int k, const std::string& number, TCellState state = TCellState::Open);
 
-// The whole first view in the look given, the cells showing the numbers given.
-TViewFacts FirstViewFacts(const TCellNumbers& numbers, TLook look);
+// The whole first view in the look given, the cells showing the numbers given, in the states
+// given (all open unless said).
+TViewFacts FirstViewFacts(const TCellNumbers& numbers, TLook look, const TCellStates& states = {});
+
+// Which cell states a check takes: only open cells, as right after start, or open and marked
+// ones, as after presses.
+enum class TMarks { NotAllowed, Allowed };
 
 struct TFirstViewCheck {
     // What each cell was read as: the number whose facts it keeps, or the nearest one.
     TCellNumbers Numbers;
+    // And whether it was read open or marked.
+    TCellStates States{};
     // Every fact of the view that the picture breaks, numbers included.
     std::vector<TFactMismatch> Mismatches;
     // What is wrong beyond single facts: a picture of the wrong size, a cell showing no number
@@ -54,5 +70,7 @@ struct TFirstViewCheck {
     std::string Report() const;
 };
 
-// Checks a picture of the client area against the first view without knowing its numbers.
-TFirstViewCheck CheckFirstView(const TPixelBuffer& picture, TLook look);
+// Checks a picture of the client area against the first view without knowing its numbers, with
+// marked cells too where marks are allowed.
+TFirstViewCheck CheckFirstView(const TPixelBuffer& picture, TLook look,
+                               TMarks marks = TMarks::NotAllowed);

@@ -1,10 +1,12 @@
-// first_view_check SCREENSHOT.png [classic]
+// first_view_check SCREENSHOT.png [classic] [--marked-allowed]
 //
 // Checks a screenshot of the real program's client area, 534 by 409 pixels, against the facts of
 // the first view (tests/support/FirstViewReference.h) in the themed look, or with "classic" in
 // the classic one. The cells' numbers are drawn at random in every run, so they are not given:
 // each cell is read as the one number of 1 to 900 whose facts it keeps exactly, which pins its
-// digits to the pixel just as knowing the number would, and the fifteen must all differ.
+// digits to the pixel just as knowing the number would, and the fifteen must all differ. With
+// --marked-allowed a cell may also be marked, its figure filled for its number's parity with the
+// digits over the fill, as presses leave it; the rest of the view must be as at the start.
 //
 // It reads the screenshot and nothing else; the faces come from the system, as the program's own
 // do. Exit code 0 when every fact holds; 1 with the list of what does not, leaving the actual,
@@ -23,7 +25,7 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: first_view_check SCREENSHOT.png [classic]\n";
+    std::cerr << "usage: first_view_check SCREENSHOT.png [classic] [--marked-allowed]\n";
     return 2;
 }
 
@@ -37,19 +39,29 @@ std::string Stem(const std::string& path) {
 
 int main(int argc, char** argv) {
     const std::span<char*> args(argv, static_cast<std::size_t>(argc));
-    if (args.size() < 2 || args.size() > 3 ||
-        (args.size() == 3 && std::string_view(args[2]) != "classic")) {
+    if (args.size() < 2) {
         return Usage();
     }
     const std::string screenshot = args[1];
-    const TLook look = args.size() == 3 ? TLook::Classic : TLook::Themed;
+    TLook look = TLook::Themed;
+    TMarks marks = TMarks::NotAllowed;
+    for (std::string_view option : args.subspan(2)) {
+        if (option == "classic" && look == TLook::Themed) {
+            look = TLook::Classic;
+        } else if (option == "--marked-allowed" && marks == TMarks::NotAllowed) {
+            marks = TMarks::Allowed;
+        } else {
+            return Usage();
+        }
+    }
     try {
         const TPixelBuffer picture = LoadPNG(screenshot);
-        const TFirstViewCheck check = CheckFirstView(picture, look);
+        const TFirstViewCheck check = CheckFirstView(picture, look, marks);
         if (check.Passed()) {
             std::cout << screenshot << ": the first view as it should be, numbers";
-            for (const std::string& number : check.Numbers) {
-                std::cout << " " << number;
+            for (std::size_t i = 0; i < check.Numbers.size(); ++i) {
+                std::cout << " " << check.Numbers[i]
+                          << (check.States[i] == TCellState::Marked ? " (marked)" : "");
             }
             std::cout << "\n";
             return 0;

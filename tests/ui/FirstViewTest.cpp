@@ -10,6 +10,8 @@
 #include "toolkit/backend/headless/HeadlessDisplay.h"
 
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -89,4 +91,34 @@ TEST_F(FIRST_VIEW_SUITE, TheScreenshotCheckerTellsACellThatShowsNoNumberOfTheDri
     EXPECT_NE(report.find("cell 4 shows none of the numbers 1 to 900"), std::string::npos)
         << report;
     EXPECT_NE(report.find("cells 2 and 9 both show"), std::string::npos) << report;
+}
+
+TEST_F(FIRST_VIEW_SUITE, WithMarksAllowedTheScreenshotCheckerReadsMarkedCellsAndTheirFills) {
+    const std::set<int> pressed = {2, 7, 15};
+    for (int k : pressed) {
+        const TRect box = CellBox(k);
+        Display->Click(box.Left + box.Width() / 2, box.Top + box.Height() / 2);
+    }
+    App.ProcessMessages();
+    const TFirstViewCheck check = CheckFirstView(Screen(), ExpectedLook, TMarks::Allowed);
+    EXPECT_TRUE(check.Passed()) << check.Report();
+    EXPECT_EQ(check.Numbers, NumbersOnShow());
+    for (int k = 1; k <= 15; ++k) {
+        EXPECT_EQ(check.States[static_cast<std::size_t>(k - 1)],
+                  pressed.contains(k) ? TCellState::Marked : TCellState::Open)
+            << "cell " << k;
+    }
+    EXPECT_FALSE(CheckFirstView(Screen(), ExpectedLook).Passed()) << "marks were not allowed";
+
+    // Cell 7 in the fill of the other verdict.
+    const std::string number = CellLabel(7).Caption();
+    const bool even = (number.back() - '0') % 2 == 0;
+    dynamic_cast<TShape&>(*Form1->FindComponent("Shape7"))
+        .Brush.SetColor(even ? clWrongFill : clCorrectFill);
+    App.ProcessMessages();
+    const std::string report = CheckFirstView(Screen(), ExpectedLook, TMarks::Allowed).Report();
+    EXPECT_NE(report.find("cell 7 shows \"" + number + "\" filled as if it were " +
+                          (even ? "odd" : "even")),
+              std::string::npos)
+        << report;
 }
