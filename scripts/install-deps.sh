@@ -29,6 +29,8 @@ test=(
   x11-apps openbox procps
   # the pointer's image (XFixes), the X resources (xrdb), the window manager's close (wmctrl)
   libxcb-xfixes0-dev x11-xserver-utils wmctrl
+  # the flood of input on the real window (XTEST) and the X resources it counts (X-Resource)
+  libxcb-xtest0-dev libxcb-res0-dev
   # the package checks: desktop entry, AppStream metadata, manual page, the Debian package and
   # the libraries it depends on
   desktop-file-utils appstream man-db dpkg-dev lintian
