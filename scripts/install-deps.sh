@@ -31,6 +31,8 @@ test=(
   libxcb-xfixes0-dev x11-xserver-utils wmctrl
   # the flood of input on the real window (XTEST) and the X resources it counts (X-Resource)
   libxcb-xtest0-dev libxcb-res0-dev
+  # a whole run under valgrind
+  valgrind
   # the package checks: desktop entry, AppStream metadata, manual page, the Debian package and
   # the libraries it depends on
   desktop-file-utils appstream man-db dpkg-dev lintian
