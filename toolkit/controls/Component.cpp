@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 TComponent::TComponent(TComponent* owner) : FOwner(owner) {
     if (FOwner != nullptr) {
@@ -35,8 +36,10 @@ void TComponent::InsertComponent(TComponent* component) {
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
-    auto found = std::find(FComponents.begin(), FComponents.end(), component);
-    if (found != FComponents.end()) {
-        FComponents.erase(found);
+    // Owned components mostly leave last created first, so the search starts at the end, where
+    // it finds them at once; from the start, destroying n components would take time n squared.
+    auto found = std::find(FComponents.rbegin(), FComponents.rend(), component);
+    if (found != FComponents.rend()) {
+        FComponents.erase(std::next(found).base());
     }
 }

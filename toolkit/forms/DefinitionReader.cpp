@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <pugixml.hpp>
+#include <unordered_map>
 #include <vector>
 
 // A control's origin in the window adds up the positions of all its parents, and a box's far
@@ -41,6 +42,9 @@ private:
     std::string_view Text;
     const TFormBindings& Bindings;
     std::vector<TComponent*> Created;
+    // The form's components by name, kept as they are created: looking each new name up in the
+    // form's list would make reading cost the square of the number of components.
+    std::unordered_map<std::string, TComponent*> Named;
 };
 
 std::string EntryName(const pugi::xml_node& node) {
@@ -115,6 +119,9 @@ void TReader::Read() {
     if (ClassName != root.name()) {
         Fail(root, EntryName(root), "the root entry must be " + ClassName);
     }
+    for (int i = 0; i < Form.ComponentCount(); ++i) {
+        Named.emplace(Form.Components(i)->Name(), Form.Components(i));
+    }
     Form.BeginLoading();
     ReadEntry(root, Form, FormClass(), 0);
     BindFields();
@@ -170,10 +177,12 @@ void TReader::ReadChildren(const pugi::xml_node& node, TComponent& container,
         if (name.empty()) {
             Fail(child, EntryName(child), "the entry has no Name");
         }
-        if (Form.FindComponent(name) != nullptr) {
+        auto [named, isNew] = Named.try_emplace(name, nullptr);
+        if (!isNew) {
             Fail(child, EntryName(child), "the name is used twice");
         }
         TComponent* component = cls->Create(&Form);
+        named->second = component;
         Created.push_back(component);
         component->BeginLoading();
         if (auto* control = dynamic_cast<TControl*>(component)) {
@@ -205,7 +214,8 @@ void TReader::ReadDataProperty(const pugi::xml_node& node, TComponent& component
 
 void TReader::BindFields() {
     for (const auto& [name, setField] : Bindings.Fields) {
-        TComponent* component = Form.FindComponent(name);
+        auto found = Named.find(name);
+        TComponent* component = found == Named.end() ? nullptr : found->second;
         if (component == nullptr) {
             throw EDefinitionError("The window definition of " + ClassName + " has no component '" +
                                    name + "' for the field of that name");
