@@ -51,6 +51,7 @@ make_root() {
 enter() {
   local dir=$1
   shift
+  # shellcheck disable=SC2016 # the script is expanded by the shell inside the namespaces
   unshare --mount --pid --fork --kill-child bash -euc '
     dir=$1; shift
     mount -t proc proc "$dir/proc"

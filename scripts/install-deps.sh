@@ -33,6 +33,8 @@ test=(
   libxcb-xtest0-dev libxcb-res0-dev
   # a whole run under valgrind
   valgrind
+  # the check of every shell script
+  shellcheck
   # the package checks: desktop entry, AppStream metadata, manual page, the Debian package and
   # the libraries it depends on
   desktop-file-utils appstream man-db dpkg-dev lintian

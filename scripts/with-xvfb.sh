@@ -37,6 +37,7 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/with-xvfb.XXXXXX")
 xvfb_pid='' wm_pid=''
+# shellcheck disable=SC2317 # called by the trap below
 cleanup() {
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null

@@ -49,6 +49,7 @@ case "$way" in
       give_up "the window manager did not activate window $window"
     # The window manager closes the window that has the keyboard focus, which may follow the
     # activation a little later.
+    # shellcheck disable=SC2016 # expanded by eval, at each try
     poll eval '[ "$(xdotool getwindowfocus)" = "$window" ]' ||
       give_up "window $window never got the keyboard focus (it is on $(xdotool getwindowfocus))"
     # Through the keyboard, not sent to the window: the window manager's key binding takes it.

@@ -32,7 +32,10 @@ readonly Stops=(
   "450 355 arrow the button выход"
 )
 
+# Both are called through poll.
+# shellcheck disable=SC2317
 shape_now() { "$pointer_shape" show "$scratch/pointers"; }
+# shellcheck disable=SC2317
 shows() { [ "$(shape_now)" = "$1" ]; }
 
 # The images of the two shapes, taken before the drill's window is there.

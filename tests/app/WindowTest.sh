@@ -38,7 +38,7 @@ if [ "$mode" = bare ]; then
 else
   extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
   IFS=', ' read -r ext_left ext_right ext_top ext_bottom <<<"$extents"
-  [ -n "$ext_top" ] && [ "$ext_top" -gt 0 ] ||
+  { [ -n "$ext_top" ] && [ "$ext_top" -gt 0 ]; } ||
     give_up "the window manager gave the window no title bar: _NET_FRAME_EXTENTS '$extents'"
   frame_x=$((win_x - ext_left)) frame_y=$((win_y - ext_top))
   # The picture of the whole window, frame and all, for a person to look at.

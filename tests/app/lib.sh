@@ -2,6 +2,9 @@
 # the real executable on the display in DISPLAY (scripts/with-xvfb.sh gives each its own), with
 # xdotool for input, xprop and xwininfo for the window, xwd and ImageMagick for the pixels.
 # Every check that fails is counted and told; `finish` ends the script with 1 if any did.
+# shellcheck shell=bash
+# Its variables are read by the scripts that source it.
+# shellcheck disable=SC2034
 set -u
 
 failures=0

@@ -33,6 +33,7 @@ expect() {
   local action=$1 last=${*: -1} before
   shift
   before=$(wc -l <"$out")
+  # shellcheck disable=SC2086 # the action is an xdotool command line, split into its words
   xdotool $action
   await "$last" "$before" || return
   local got
@@ -65,7 +66,7 @@ client_y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
 if [ "$mode" = wm ]; then
   extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
   IFS=', ' read -r ext_left _ ext_top _ <<<"$extents"
-  [ -n "$ext_top" ] && [ "$ext_top" -gt 0 ] || fail "the window manager gave no title bar: _NET_FRAME_EXTENTS '$extents'"
+  { [ -n "$ext_top" ] && [ "$ext_top" -gt 0 ]; } || fail "the window manager gave no title bar: _NET_FRAME_EXTENTS '$extents'"
   frame_x=$((client_x - ext_left)) frame_y=$((client_y - ext_top))
   # The window manager's reading of the hints: closeable and movable, never sizeable.
   actions=$(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS)
@@ -108,8 +109,8 @@ if [ -z "$move_left" ]; then
   pixel() { convert "xwd:$out.xwd" -format "%[hex:p{$1,$2}]" info: | cut -c1-6; }
   for spot in "5 5 3070E0" "99 119 3070E0" "100 0 C08040" "199 119 C08040"; do
     read -r x y colour <<<"$spot"
-    got=$(pixel $((client_x + x)) $((client_y + y)))
-    [ "$got" = "$colour" ] || fail "client pixel $x,$y is $got, expected $colour"
+    found=$(pixel $((client_x + x)) $((client_y + y)))
+    [ "$found" = "$colour" ] || fail "client pixel $x,$y is $found, expected $colour"
   done
 
   xdotool windowfocus --sync "$wid"
