@@ -2,6 +2,8 @@
 
 #include "toolkit/graphics/Canvas.h"
 
+#include <algorithm>
+
 TQuietWindow::TQuietWindow(const TWindowParams& params)
     : FScreen(params.ClientWidth, params.ClientHeight) {}
 
@@ -13,6 +15,15 @@ void TQuietWindow::Present(const TPixelBuffer& image, std::span<const TRect> rec
         canvas.Draw(0, 0, image, false);
         FPresentedPixels += area.IsEmpty() ? 0 : area.Area();
     }
+    ++FPresents;
+    const auto now = std::chrono::steady_clock::now();
+    FLongestGap = std::max(FLongestGap, now - FLastPresent);
+    FLastPresent = now;
+}
+
+void TQuietWindow::WatchPresents() {
+    FLastPresent = std::chrono::steady_clock::now();
+    FLongestGap = {};
 }
 
 TQuietDisplay::TQuietDisplay() {
@@ -52,5 +63,14 @@ void TQuietDisplay::Click(int x, int y) {
     Post(event);
     event.Kind = TInputEvent::MouseUp;
     event.Shift = ssLeft;
+    Post(event);
+}
+
+void TQuietDisplay::Key(TKeyCode key) {
+    TInputEvent event;
+    event.Key = key;
+    event.Kind = TInputEvent::KeyDown;
+    Post(event);
+    event.Kind = TInputEvent::KeyUp;
     Post(event);
 }

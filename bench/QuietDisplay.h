@@ -7,6 +7,7 @@
 
 #include "toolkit/backend/Display.h"
 
+#include <chrono>
 #include <vector>
 
 class TQuietWindow final : public TNativeWindow {
@@ -23,11 +24,21 @@ public:
     TPointerShape Pointer() const { return FPointer; }
     // Pixels copied to the screen since the window was made.
     long long PresentedPixels() const { return FPresentedPixels; }
+    // Present calls since the window was made.
+    long long Presents() const { return FPresents; }
+
+    // The longest the screen went without a present since WatchPresents, by the steady clock;
+    // the time up to the last present, so call it when the loop has painted its last.
+    void WatchPresents();
+    std::chrono::steady_clock::duration LongestWithoutPresent() const { return FLongestGap; }
 
 private:
     TPixelBuffer FScreen;
     TPointerShape FPointer = TPointerShape::Arrow;
     long long FPresentedPixels = 0;
+    long long FPresents = 0;
+    std::chrono::steady_clock::time_point FLastPresent;
+    std::chrono::steady_clock::duration FLongestGap{};
 };
 
 class TQuietDisplay final : public TDisplay {
@@ -42,6 +53,10 @@ public:
     // A press and release of the left button at a client point of the newest window, each a
     // second after the one before, so that no two presses make a double click.
     void Click(int x, int y);
+    // A key pressed and released on the newest window.
+    void Key(TKeyCode key);
+    // Room for this many more events, so that queuing them allocates nothing.
+    void Reserve(std::size_t events) { FQueue.reserve(FQueue.size() + events); }
     TQuietWindow* LastWindow() const { return FLastWindow; }
 
 private:
