@@ -17,3 +17,8 @@ bool FuzzGIFImage(std::span<const std::byte> bytes);
 
 // ReadFormDefinition of a form class "TFuzzForm" that binds a few fields and handlers.
 bool FuzzFormDefinition(std::string_view text);
+
+// StrToInt, IntToStr and JudgeNumber on a text: StrToInt must read exactly the signed 32-bit
+// decimal whole numbers, IntToStr write the value back as a text that reads the same, and
+// JudgeNumber give the parity's verdict on what StrToInt reads and refuse what it refuses.
+bool FuzzConversion(std::string_view text);

@@ -1,13 +1,17 @@
 // The fuzz targets run on their seeds, on hand-made broken inputs and on every simple mutation of
 // the seeds: each prefix, and each byte set to 0x00, to 0xFF and with its low bit flipped. The
 // seeds are the corpus files of fuzz/corpus, compiled in. A target that finds a fault aborts,
-// which fails this test as well.
+// which fails this test as well. Every file of fuzz/corpus runs through its target here too:
+// the seeds, and every input that once found a fault, which is kept there.
 
 #include "fuzz/FuzzTargets.h"
 #include "toolkit/forms/Resources.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -123,6 +127,58 @@ TEST(FormDefinitionTarget, SurvivesEveryMutationOfTheSeed) {
     ForEachMutation(Seed("FUZZ_DEFINITION_SMALL"), 3, [](const std::vector<std::byte>& bytes) {
         EXPECT_NO_THROW(FuzzFormDefinition(AsText(bytes))) << bytes.size() << " bytes";
     });
+}
+
+TEST(ConversionTarget, TakesWholeNumbersAndRefusesTheRest) {
+    struct Case {
+        std::string Text;
+        bool Taken;
+    };
+    const Case cases[] = {
+        {"0", true},
+        {"-0", true},
+        {"+0007", true},
+        {"2147483647", true},
+        {"-2147483648", true},
+        {"000000000002147483647", true},
+        {"2147483648", false},
+        {"-2147483649", false},
+        {"99999999999999999999", false},
+        {"", false},
+        {"-", false},
+        {"+-1", false},
+        {" 12", false},
+        {"12 ", false},
+        {"1e3", false},
+        {"0x1F", false},
+        {std::string("1\0", 2), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FuzzConversion(c.Text), c.Taken) << "'" << c.Text << "'";
+    }
+}
+
+// Each folder of fuzz/corpus is named after its target.
+TEST(FuzzCorpus, EveryFileRunsThroughItsTarget) {
+    using TTarget = std::function<bool(const std::vector<std::byte>&)>;
+    const std::map<std::string, TTarget> targets = {
+        {"gif", [](const std::vector<std::byte>& b) { return FuzzGIFImage(b); }},
+        {"definition",
+         [](const std::vector<std::byte>& b) { return FuzzFormDefinition(AsText(b)); }},
+        {"conversion", [](const std::vector<std::byte>& b) { return FuzzConversion(AsText(b)); }},
+    };
+    std::istringstream index(std::string(FindResource("FUZZ_CORPUS_INDEX").Text()));
+    std::set<std::string> seeded;
+    for (std::string file; std::getline(index, file);) {
+        const std::string folder = file.substr(0, file.find('/'));
+        auto target = targets.find(folder);
+        ASSERT_NE(target, targets.end()) << "fuzz/corpus/" << folder << " has no target";
+        EXPECT_NO_THROW(target->second(Seed("FUZZ_CORPUS " + file))) << file;
+        seeded.insert(folder);
+    }
+    for (const auto& [folder, target] : targets) {
+        EXPECT_TRUE(seeded.contains(folder)) << "the " << folder << " target has no seeds";
+    }
 }
 
 } // namespace
