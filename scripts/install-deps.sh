@@ -5,6 +5,7 @@
 #   display  a virtual display and screenshots, for showing the drill where no display is
 #   test     the tests, the benchmarks and the package checks (with display)
 #   fresh-root  building minimal Debian roots, where CI proves the README's commands
+#   fuzz     clang with libFuzzer and its sanitizer runtimes, for the fuzz targets
 # apt-get runs directly as root and through sudo otherwise. The package lists are fetched first
 # when apt knows no package yet, as on a machine just installed.
 set -euo pipefail
@@ -40,8 +41,10 @@ test=(
   desktop-file-utils appstream man-db dpkg-dev lintian
 )
 fresh_root=(mmdebstrap)
+# libFuzzer and the sanitizer runtimes come in libclang-rt, which clang only recommends.
+fuzz=(clang libclang-rt-14-dev)
 
-[ $# -gt 0 ] || { echo "usage: install-deps.sh build|display|test|fresh-root..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: install-deps.sh build|display|test|fresh-root|fuzz..." >&2; exit 2; }
 wanted=()
 for group in "$@"; do
   case "$group" in
@@ -49,7 +52,8 @@ for group in "$@"; do
     display) wanted+=("${display[@]}") ;;
     test) wanted+=("${display[@]}" "${test[@]}") ;;
     fresh-root) wanted+=("${fresh_root[@]}") ;;
-    *) echo "install-deps.sh: unknown group '$group' (build, display, test or fresh-root)" >&2; exit 2 ;;
+    fuzz) wanted+=("${fuzz[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (build, display, test, fresh-root or fuzz)" >&2; exit 2 ;;
   esac
 done
 
