@@ -31,7 +31,8 @@ catch_up() {
     now=$(date +%s.%N)
     [ "$ticks" = "$previous" ] || { previous=$ticks; busy_until=$now; }
     awk -v a="$busy_until" -v b="$now" 'BEGIN { exit !(b - a >= 0.3) }' && break
-    [ "$SECONDS" -lt "$deadline" ] || give_up "the drill was still busy $WaitSeconds s after the flood"
+    [ "$SECONDS" -lt "$deadline" ] ||
+      give_up "the drill was still busy $WaitSeconds s after the flood"
     sleep 0.05
   done
   settle
@@ -85,5 +86,6 @@ diff <(cut -d' ' -f1 "$scratch/before") <(cut -d' ' -f1 "$scratch/after") >/dev/
   fail "the kinds of X resources the drill holds changed: $(paste -sd' ' "$scratch/after")"
 
 shot after-flood.png
-"$checker" after-flood.png --marked-allowed || fail "a cell is not right after the flood (see above)"
+"$checker" after-flood.png --marked-allowed ||
+  fail "a cell is not right after the flood (see above)"
 finish

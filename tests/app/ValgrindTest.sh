@@ -10,7 +10,8 @@
 . "$(dirname "$0")/lib.sh"
 
 [ $# = 1 ] || { echo "usage: ValgrindTest.sh DRILL" >&2; exit 2; }
-command -v valgrind >/dev/null || give_up "valgrind is not installed; run scripts/install-deps.sh test"
+command -v valgrind >/dev/null ||
+  give_up "valgrind is not installed; run scripts/install-deps.sh test"
 # An exit code of valgrind's own, which the drill never uses.
 readonly ValgrindFound=99
 
