@@ -122,6 +122,18 @@ TEST(FormDefinitionTarget, RefusesBrokenDefinitions) {
     }
 }
 
+// Each ran into signed overflow in the box arithmetic (or, the last, into gigabytes of images)
+// before positions and sizes had bounds; now the reader refuses each with its own error.
+TEST(FormDefinitionTarget, RefusesTheDefinitionsThatOnceFoundFaults) {
+    for (const char* file :
+         {"overflow-left.xml", "overflow-top.xml", "overflow-width.xml", "overflow-negative.xml",
+          "overflow-nested.xml", "huge-client-area.xml"}) {
+        EXPECT_FALSE(
+            FuzzFormDefinition(AsText(Seed(std::string("FUZZ_CORPUS definition/") + file))))
+            << file;
+    }
+}
+
 TEST(FormDefinitionTarget, SurvivesEveryMutationOfTheSeed) {
     // Every third position: a definition takes far longer to read than a tiny picture.
     ForEachMutation(Seed("FUZZ_DEFINITION_SMALL"), 3, [](const std::vector<std::byte>& bytes) {
