@@ -110,6 +110,7 @@ bool TApplication::DispatchNext(bool wait) {
             return false;
         }
     }
+    PaintIfFrameDue();
     try {
         Dispatch(event);
     } catch (const EDisplayError&) {
@@ -132,7 +133,19 @@ void TApplication::Dispatch(const TInputEvent& event) {
     form->HandleEvent(event);
 }
 
+void TApplication::PaintIfFrameDue() {
+    const auto now = FClock();
+    if (!FUnpaintedSince) {
+        // The screen shows everything handled; from this input on it falls behind.
+        FUnpaintedSince = now;
+    } else if (now - *FUnpaintedSince >= FrameInterval) {
+        PaintAll();
+        FUnpaintedSince = now;
+    }
+}
+
 void TApplication::PaintAll() {
+    FUnpaintedSince.reset();
     for (TForm* form : FForms) {
         if (form->Showing()) {
             form->PaintPending();

@@ -3,6 +3,12 @@
 // The application object: one per process, existing before any program code runs. It owns the
 // forms, knows the display, runs the message loop and reports errors that escape a handler.
 //
+// Painting: the forms are repainted when no input is waiting, and also between two inputs once
+// a frame's time has passed since the screen stopped showing everything handled, so that input
+// that keeps coming faster than it is handled never leaves the screen behind by more than a
+// frame. Each input is still handled to its end first; the clock is read only as an input is
+// taken, so an idle loop does nothing at all.
+//
 // Error policy: an error that escapes an event handler is shown in a message box and the loop
 // goes on; a broken display connection (EDisplayError) ends the loop and leaves Run.
 
@@ -10,14 +16,19 @@
 #include "toolkit/controls/Component.h"
 #include "toolkit/forms/ApplicationTitle.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TForm;
+
+// A monotonic clock, read by the loop to tell when a frame is due.
+using TLoopClock = std::function<std::chrono::steady_clock::time_point()>;
 
 class TApplication : public TComponent {
 public:
@@ -41,6 +52,16 @@ public:
     bool Terminated() const { return FTerminated; }
     // Handles whatever input is waiting, then repaints every form.
     void ProcessMessages();
+
+    // The longest the loop goes on handling queued input without painting: 16 ms, just under
+    // the 16.7 ms refresh of the usual 60 Hz screen, so that with one more input's handling on
+    // top a new picture is still ready for every refresh. A fixed interval keeps the display
+    // interface free of refresh rates that X reports only through an extension and a round
+    // trip, and a faster screen still gets a frame every 16 ms.
+    static constexpr std::chrono::milliseconds FrameInterval{16};
+    // The loop reads steady_clock unless another clock is put in (one that stands still, say,
+    // or advances as the caller chooses).
+    void SetClock(TLoopClock clock) { FClock = std::move(clock); }
 
     // The application title: the executable's file name, see TitleFromExecutablePath.
     const std::string& Title() const { return FTitle; }
@@ -69,6 +90,8 @@ private:
     bool DispatchNext(bool wait);
     void Dispatch(const TInputEvent& event);
     void PaintAll();
+    // Called as each input is taken: paints first when the screen has been behind for a frame.
+    void PaintIfFrameDue();
     TForm* FormOfWindow(const TNativeWindow* window) const;
     void RegisterShutdown();
 
@@ -82,6 +105,10 @@ private:
     std::vector<TForm*> FForms;
     bool FIconsLoaded = false;
     std::vector<TPixelBuffer> FIcons;
+    TLoopClock FClock = [] { return std::chrono::steady_clock::now(); };
+    // When the first input after the last paint was taken; empty while the screen shows every
+    // input handled.
+    std::optional<std::chrono::steady_clock::time_point> FUnpaintedSince;
 };
 
 // Reports an error that escaped start-up: a box titled "Application Error" naming it, or standard
