@@ -131,12 +131,8 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheLoop) {
 }
 
 TEST_F(FormTest, OnlyWhatChangedIsRepaintedAndHandedToTheDisplay) {
-    App.CreateForm(TProbeForm::Reference);
-    TProbeForm& form = *TProbeForm::Reference;
-    form.Show();
-    App.ProcessMessages();
+    TProbeForm& form = ShowProbeForm();
     THeadlessWindow& window = *Display().LastWindow();
-    window.ClearPresentations();
 
     form.Caption1->SetCaption(form.Caption1->Caption());
     App.ProcessMessages();

@@ -65,3 +65,12 @@ FormTest::FormTest() {
     TProbeForm::Log = &Log;
     RegisterGIFImage();
 }
+
+TProbeForm& FormTest::ShowProbeForm() {
+    App.CreateForm(TProbeForm::Reference);
+    TProbeForm& form = *TProbeForm::Reference;
+    form.Show();
+    App.ProcessMessages();
+    Display().LastWindow()->ClearPresentations();
+    return form;
+}

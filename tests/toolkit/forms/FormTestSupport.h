@@ -40,6 +40,9 @@ class FormTest : public ::testing::Test {
 protected:
     FormTest();
     THeadlessDisplay& Display() { return *DisplayPtr; }
+    // Creates the probe form from TProbeForm::Definition, shows it and lets its first paint
+    // through, so that its window's presentations hold only what comes after.
+    TProbeForm& ShowProbeForm();
 
     TApplication App;
     THeadlessDisplay* DisplayPtr;

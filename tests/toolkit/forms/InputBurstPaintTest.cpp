@@ -32,12 +32,8 @@ TEST_P(InputBurstPaintTest, TheScreenIsNeverMoreThanAFrameBehind) {
     const TBurst burst = GetParam();
     TClockTime now{};
     App.SetClock([&now] { return now; });
-    App.CreateForm(TProbeForm::Reference);
-    TProbeForm& form = *TProbeForm::Reference;
-    form.Show();
-    App.ProcessMessages();
+    TProbeForm& form = ShowProbeForm();
     THeadlessWindow& window = *Display().LastWindow();
-    window.ClearPresentations();
 
     // Each click shows its count; before it does, it looks whether the screen already shows
     // every click before it, and how long ago it last did.
