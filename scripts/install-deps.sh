@@ -13,8 +13,8 @@ set -euo pipefail
 build=(
   cmake g++ make pkg-config
   # the toolkit's libraries
-  libxcb1-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-keysyms1-dev
-  libxcb-cursor-dev libxcb-xrm-dev libfontconfig-dev libfreetype-dev libgif-dev libpugixml-dev
+  libxcb1-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-cursor-dev
+  libfontconfig-dev libfreetype-dev libgif-dev libpugixml-dev
   # writing the icon theme's PNG files at build time
   libpng-dev
   # faces the toolkit substitutes for the window's named fonts

@@ -6,17 +6,21 @@
 #include "toolkit/backend/x11/X11ReplyData.h"
 
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <sys/stat.h>
 #include <unistd.h>
-#include <xcb/xcb_xrm.h>
 
 namespace {
 
 // The RESOURCE_MANAGER property of the first screen's root, where xrdb keeps it whatever
-// screen the display names; nothing when it is not set. The property is read here rather than
-// by the resource library, which would trust the value length the reply announces.
+// screen the display names; nothing when it is not set. Its length is checked against the
+// reply's own before the value is read.
 std::optional<std::string> ReadResourceManager(TX11Connection& connection) {
     xcb_connection_t* c = connection.Get();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -41,38 +45,120 @@ std::optional<std::string> ReadResourceManager(TX11Connection& connection) {
     return std::string(value->begin(), value->end());
 }
 
-// A file of the home folder as a resource database; null when it cannot be read, or when
-// HOME is not set.
-xcb_xrm_database_t* HomeDatabase(const std::string& name) {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
-        return nullptr;
-    }
-    return xcb_xrm_database_from_file((std::string(home) + "/" + name).c_str());
+void LeaveOut(const std::string& path, const std::string& why) {
+    std::cerr << program_invocation_short_name << ": the X resources in " << path
+              << " are left out: " << why << '\n';
 }
 
-xcb_xrm_database_t* ReadDatabase(TX11Connection& connection) {
-    xcb_xrm_database_t* database = nullptr;
-    if (const std::optional<std::string> resources = ReadResourceManager(connection)) {
-        database = xcb_xrm_database_from_string(resources->c_str());
-    } else {
-        database = HomeDatabase(".Xresources");
-        if (database == nullptr) {
-            database = HomeDatabase(".Xdefaults");
+const char* KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "a device";
+}
+
+// Closes the file however the reading ends.
+class TFileDescriptor {
+public:
+    explicit TFileDescriptor(int fd) : FFd(fd) {}
+    ~TFileDescriptor() { close(FFd); }
+    TFileDescriptor(const TFileDescriptor&) = delete;
+    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+    int Get() const { return FFd; }
+
+private:
+    int FFd;
+};
+
+// The text of a resource file; nothing when there is no such file, or when it is left out.
+std::optional<std::string> ReadResourceFile(const std::string& path) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            LeaveOut(path, std::string("it cannot be opened (") + std::strerror(errno) + ")");
+        }
+        return std::nullopt;
+    }
+    const TFileDescriptor file(fd);
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        LeaveOut(path, std::string("its type cannot be read (") + std::strerror(errno) + ")");
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        LeaveOut(path, std::string("it is ") + KindOf(status.st_mode) + ", not a regular file");
+        return std::nullopt;
+    }
+    const std::string tooLarge =
+        "it is larger than " + std::to_string(MaxResourceFileBytes >> 20) + " MB";
+    if (std::uintmax_t(status.st_size) > MaxResourceFileBytes) {
+        LeaveOut(path, tooLarge);
+        return std::nullopt;
+    }
+    // Read to the end rather than by the size, which may have changed since.
+    std::string text;
+    text.reserve(std::size_t(status.st_size));
+    std::array<char, 16384> chunk{};
+    for (;;) {
+        const ssize_t got = read(fd, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            LeaveOut(path, std::string("it cannot be read (") + std::strerror(errno) + ")");
+            return std::nullopt;
+        }
+        if (got == 0) {
+            return text;
+        }
+        text.append(chunk.data(), std::size_t(got));
+        if (text.size() > MaxResourceFileBytes) {
+            LeaveOut(path, tooLarge);
+            return std::nullopt;
         }
     }
-    xcb_xrm_database_t* overrides = nullptr;
+}
+
+// A file of the home folder; nothing when HOME is not set.
+std::optional<std::string> ReadHomeFile(const std::string& name) {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        return std::nullopt;
+    }
+    return ReadResourceFile(std::string(home) + "/" + name);
+}
+
+TX11ResourceDatabase ReadDatabase(TX11Connection& connection) {
+    TX11ResourceDatabase database;
+    std::optional<std::string> resources = ReadResourceManager(connection);
+    if (!resources) {
+        resources = ReadHomeFile(".Xresources");
+    }
+    if (!resources) {
+        resources = ReadHomeFile(".Xdefaults");
+    }
+    if (resources) {
+        database.Add(*resources);
+    }
+    // Added after, so that they override the lines of the same names.
+    std::optional<std::string> overrides;
     if (const char* environment = std::getenv("XENVIRONMENT")) {
-        overrides = xcb_xrm_database_from_file(environment);
+        overrides = ReadResourceFile(environment);
     } else {
         std::array<char, HOST_NAME_MAX + 1> host{};
         if (gethostname(host.data(), host.size() - 1) == 0) {
-            overrides = HomeDatabase(".Xdefaults-" + std::string(host.data()));
+            overrides = ReadHomeFile(".Xdefaults-" + std::string(host.data()));
         }
     }
-    if (overrides != nullptr) {
-        xcb_xrm_database_combine(overrides, &database, true);
-        xcb_xrm_database_free(overrides);
+    if (overrides) {
+        database.Add(*overrides);
     }
     return database;
 }
@@ -81,29 +167,15 @@ xcb_xrm_database_t* ReadDatabase(TX11Connection& connection) {
 
 TX11Resources::TX11Resources(TX11Connection& connection) : FDatabase(ReadDatabase(connection)) {}
 
-TX11Resources::~TX11Resources() {
-    if (FDatabase != nullptr) {
-        xcb_xrm_database_free(FDatabase);
-    }
-}
-
 std::optional<std::string> TX11Resources::String(const std::string& instance,
                                                  const std::string& className,
                                                  const std::string& resource) const {
-    if (FDatabase == nullptr || instance.empty() || className.empty() || resource.empty()) {
+    if (instance.empty() || className.empty() || resource.empty()) {
         return std::nullopt;
     }
     std::string resourceClass = resource;
     if (resourceClass[0] >= 'a' && resourceClass[0] <= 'z') {
         resourceClass[0] = char(resourceClass[0] - 'a' + 'A');
     }
-    const std::string name = instance + "." + resource;
-    const std::string classPath = className + "." + resourceClass;
-    char* value = nullptr;
-    if (xcb_xrm_resource_get_string(FDatabase, name.c_str(), classPath.c_str(), &value) < 0) {
-        return std::nullopt;
-    }
-    std::string result = value != nullptr ? value : "";
-    std::free(value);
-    return result;
+    return FDatabase.Find(instance, className, resource, resourceClass);
 }

@@ -4,21 +4,30 @@
 // the RESOURCE_MANAGER property of the first screen (what xrdb loads), or, when the desktop
 // sets none, ~/.Xresources or else ~/.Xdefaults; then the file that XENVIRONMENT names, or
 // else ~/.Xdefaults-<host>, on top.
+//
+// Only regular files are read, opened so that opening cannot wait, and only up to
+// MaxResourceFileBytes: a FIFO or a device there would hold the start until something wrote
+// to it, and a huge file would cost the start its reading. Such a file, or one that cannot be
+// read, is left out with a line on standard error saying why; resources are preferences, and
+// the program runs on without them. A file that is not there is no news and goes unsaid.
 
+#include "toolkit/backend/x11/X11ResourceDatabase.h"
+
+#include <cstddef>
 #include <optional>
 #include <string>
 
 class TX11Connection;
-struct xcb_xrm_database_t;
+
+// Far above the few kilobytes that resource files hold (a database of 20,000 lines is about
+// 1 MB), and read in some tens of milliseconds at most.
+inline constexpr std::size_t MaxResourceFileBytes = std::size_t(4) << 20;
 
 class TX11Resources {
 public:
     // Raises EDisplayError when the server sends a RESOURCE_MANAGER reply that contradicts
     // itself.
     explicit TX11Resources(TX11Connection& connection);
-    ~TX11Resources();
-    TX11Resources(const TX11Resources&) = delete;
-    TX11Resources& operator=(const TX11Resources&) = delete;
 
     // The value of instance.resource (class Class.Resource), so that "*resource",
     // "instance.resource" and "Class.Resource" lines all apply; nothing when it is not set.
@@ -26,5 +35,5 @@ public:
                                       const std::string& resource) const;
 
 private:
-    xcb_xrm_database_t* FDatabase = nullptr;
+    TX11ResourceDatabase FDatabase;
 };
