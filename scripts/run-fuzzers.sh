@@ -56,6 +56,10 @@ for i in "${!targets[@]}"; do
       echo "  the input: $finding; keep it as a regression case in fuzz/corpus/$name/," \
            "under a name that says what it found (the replay test in tests/fuzz runs every" \
            "file there), once the fault is fixed" >&2
+      case "${finding##*/}" in
+        oom-*) echo "  (memory may have been filled by what the inputs before it left behind;" \
+                    "run it alone: $build/fuzz/drill_fuzz_$name $finding)" >&2 ;;
+      esac
     done
   fi
 done
