@@ -16,7 +16,7 @@
 // Error policy: a face that cannot be found raises std::runtime_error from the text layer.
 
 #include "tests/support/ViewFacts.h"
-#include "toolkit/widgets/Look.h"
+#include "toolkit/controls/Look.h"
 
 #include <array>
 #include <string>

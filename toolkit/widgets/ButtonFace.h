@@ -5,7 +5,7 @@
 // font, and the focus rectangle of a focused push button.
 
 #include "toolkit/controls/Control.h"
-#include "toolkit/widgets/Look.h"
+#include "toolkit/controls/Look.h"
 
 struct TButtonState {
     // The pointer is over the button.

@@ -1,4 +1,4 @@
-#include "toolkit/widgets/Look.h"
+#include "toolkit/controls/Look.h"
 
 #include "tests/support/PixelAssertions.h"
 #include "tests/toolkit/widgets/WidgetHost.h"
