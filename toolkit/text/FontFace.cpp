@@ -29,6 +29,11 @@ struct TGlyph {
     std::vector<std::uint8_t> Coverage;
 };
 
+// The memory a cached glyph takes: its coverage and its entry in the glyph map.
+size_t GlyphCost(const TGlyph& glyph) {
+    return glyph.Coverage.size() + sizeof(char32_t) + sizeof(TGlyph) + 2 * sizeof(void*);
+}
+
 // 26.6 fixed point to whole pixels, to the nearest.
 int RoundPixels(FT_Pos value) {
     return static_cast<int>(value >= 0 ? (value + 32) / 64 : -((-value + 32) / 64));
@@ -141,16 +146,6 @@ TGlyph TFontFace::TImpl::Render(FT_UInt index) const {
     return glyph;
 }
 
-const TGlyph& TFontFace::TImpl::Glyph(char32_t c) {
-    auto found = Glyphs.find(c);
-    if (found != Glyphs.end()) {
-        return found->second;
-    }
-    // Index 0 is the face's missing-glyph box, drawn for characters the face lacks.
-    FT_UInt index = FT_Get_Char_Index(Face, c);
-    return Glyphs.emplace(c, Render(index)).first->second;
-}
-
 int TFontFace::TImpl::Kerning(FT_UInt left, FT_UInt right) const {
     if (left == 0 || right == 0 || !FT_HAS_KERNING(Face)) {
         return 0;
@@ -183,11 +178,39 @@ struct TFaceKeyLess {
     bool operator()(TFaceKeyView left, TFaceKeyView right) const { return left < right; }
 };
 
+// What a loaded face is made of: the font file fontconfig chose, the face within it and the
+// character height. Requests that resolve to the same file share one face.
+struct TLoadedKey {
+    std::string Path;
+    int Index = 0;
+    int PixelHeight = 0;
+    auto operator<=>(const TLoadedKey&) const = default;
+};
+
+// Definitions may name any family, so the requests remembered are dropped all at once when they
+// reach this many; a window names a handful, and a forgotten request only costs one fontconfig
+// match the next time it is made.
+constexpr size_t MaxRememberedRequests = 256;
+
+// What all faces together may hold in rendered glyphs, in bytes. The window's text (15 numbers
+// and a few labels at three heights) takes a small fraction of it, so painting it never reaches
+// the limit and renders nothing twice; text with thousands of distinct characters or at hundreds of
+// heights would otherwise keep every glyph forever. Reaching it drops every face's glyphs, which
+// are rendered again as they are next drawn.
+constexpr size_t GlyphBudgetBytes = size_t{8} << 20;
+
 // The FreeType library and every face loaded with it. The faces are released before the library
 // that owns them, which separate statics would not guarantee.
 struct TFaceCache {
     FT_Library Library = nullptr;
-    std::map<TFaceKey, std::unique_ptr<TFontFace>, TFaceKeyLess> Faces;
+    // Faces are handed out by reference and kept until the program ends; keyed by what they are
+    // made of, their number is bounded by the installed faces times the heights used.
+    std::map<TLoadedKey, std::unique_ptr<TFontFace>> Faces;
+    // The face that answers each requested family and height, so that a repaint finds its face
+    // without fontconfig and without allocating.
+    std::map<TFaceKey, const TFontFace*, TFaceKeyLess> Requests;
+    // The bytes of glyphs held by all faces, counted against GlyphBudgetBytes.
+    size_t GlyphBytes = 0;
 
     TFaceCache() {
         if (FT_Init_FreeType(&Library) != 0) {
@@ -195,6 +218,7 @@ struct TFaceCache {
         }
     }
     ~TFaceCache() {
+        Requests.clear();
         Faces.clear();
         FT_Done_FreeType(Library);
         ReleaseFontLookup();
@@ -217,14 +241,48 @@ const TFontFace& TFontFace::Find(const std::string& family, int pixelHeight) {
                                  " pixels; a character height must be at least 1");
     }
     TFaceCache& cache = FaceCache();
-    auto found = cache.Faces.find(TFaceKeyView{family, pixelHeight});
-    if (found != cache.Faces.end()) {
+    auto found = cache.Requests.find(TFaceKeyView{family, pixelHeight});
+    if (found != cache.Requests.end()) {
         return *found->second;
     }
     TFontFile file = FindFontFile(family, pixelHeight);
-    std::unique_ptr<TFontFace> face(
-        new TFontFace(std::make_unique<TImpl>(cache.Library, file, pixelHeight)));
-    return *cache.Faces.emplace(TFaceKey{family, pixelHeight}, std::move(face)).first->second;
+    TLoadedKey loaded{file.Path, file.Index, pixelHeight};
+    auto face = cache.Faces.find(loaded);
+    if (face == cache.Faces.end()) {
+        std::unique_ptr<TFontFace> created(
+            new TFontFace(std::make_unique<TImpl>(cache.Library, file, pixelHeight)));
+        face = cache.Faces.emplace(std::move(loaded), std::move(created)).first;
+    }
+    if (cache.Requests.size() >= MaxRememberedRequests) {
+        cache.Requests.clear();
+    }
+    cache.Requests.emplace(TFaceKey{family, pixelHeight}, face->second.get());
+    return *face->second;
+}
+
+const TGlyph& TFontFace::TImpl::Glyph(char32_t c) {
+    auto found = Glyphs.find(c);
+    if (found != Glyphs.end()) {
+        return found->second;
+    }
+    // Index 0 is the face's missing-glyph box, drawn for characters the face lacks.
+    TGlyph glyph = Render(FT_Get_Char_Index(Face, c));
+    TFaceCache& cache = FaceCache();
+    size_t cost = GlyphCost(glyph);
+    if (cache.GlyphBytes + cost > GlyphBudgetBytes) {
+        // Walk keeps no glyph from one call to the next, so no reference is left dangling.
+        for (auto& entry : cache.Faces) {
+            entry.second->Impl->Glyphs.clear();
+        }
+        Glyphs.clear();
+        cache.GlyphBytes = 0;
+    }
+    cache.GlyphBytes += cost;
+    return Glyphs.emplace(c, std::move(glyph)).first->second;
+}
+
+size_t TFontFace::CachedFaceCount() {
+    return FaceCache().Faces.size();
 }
 
 TFontFace::TFontFace(std::unique_ptr<TImpl> impl) : Impl(std::move(impl)) {}

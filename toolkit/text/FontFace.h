@@ -12,6 +12,7 @@
 
 #include "toolkit/graphics/Canvas.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,7 +20,10 @@
 class TFontFace {
 public:
     // The cached face for a family and character height; it lives until the program ends.
+    // Families that fontconfig resolves to the same font file share one face.
     static const TFontFace& Find(const std::string& family, int pixelHeight);
+    // How many faces are loaded (a diagnostic, for tests of the cache's bounds).
+    static size_t CachedFaceCount();
 
     // The family that was actually loaded, after substitution (for diagnostics and tests).
     const std::string& LoadedFamily() const;

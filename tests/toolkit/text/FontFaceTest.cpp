@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -92,6 +93,27 @@ TEST(FontFaceTest, CharactersTheFaceLacksStillDrawSomething) {
     // A private-use code point no installed face covers: the missing-glyph box shows.
     TFontFace::Find("Liberation Sans", 24).DrawLine(canvas, 2, 2, "\xEE\x80\x80", clBlack);
     EXPECT_FALSE(BoundsOfPixelsUnlike(image, clWhite).IsEmpty());
+}
+
+// Definitions may name any family at any height; names that resolve to the same font file must
+// share one face, so that memory stays bounded by the fonts installed, not by the names asked for.
+TEST(FontFaceTest, ManyUnknownFamiliesShareTheFallbackFace) {
+    auto draw = [](const TFontFace& face) {
+        TPixelBuffer image(60, 20, 0xFFFFFFFFU);
+        TCanvas canvas(image);
+        face.DrawLine(canvas, 1, 1, "2468", clBlack);
+        return image;
+    };
+    const TFontFace& fallback = TFontFace::Find("DejaVu Sans", 13);
+    const TPixelBuffer before = draw(fallback);
+    const size_t facesBefore = TFontFace::CachedFaceCount();
+    for (int n = 0; n < 2000; ++n) {
+        const TFontFace& face = TFontFace::Find("Made Up Family " + std::to_string(n), 13);
+        ASSERT_EQ(&face, &fallback) << "family " << n;
+    }
+    EXPECT_EQ(TFontFace::CachedFaceCount(), facesBefore);
+    EXPECT_TRUE(ImageMatches(draw(TFontFace::Find("Made Up Family 0", 13)), before,
+                             "many-families-fallback"));
 }
 
 } // namespace
