@@ -53,7 +53,18 @@ case "$way" in
     poll eval '[ "$(xdotool getwindowfocus)" = "$window" ]' ||
       give_up "window $window never got the keyboard focus (it is on $(xdotool getwindowfocus))"
     # Through the keyboard, not sent to the window: the window manager's key binding takes it.
+    # On a loaded machine openbox now and then lets the first Alt+F4 after a window appears go
+    # by unbound (about one run in ten, with the focus on the window); the second always
+    # closes it. A window that ignores the close request stays open through both.
     xdotool key alt+F4
+    for _ in $(seq 60); do
+      drill_running || break
+      sleep 0.05
+    done
+    if drill_running; then
+      echo "note: the first Alt+F4 left the drill running for 3 s; pressing it once more"
+      xdotool key alt+F4
+    fi
     expect_exit "Alt+F4 (the keyboard focus was on $(xdotool getwindowfocus), the window is $window)"
     ;;
   wm_close)
