@@ -60,6 +60,11 @@ const TWindowRoot* TControl::WindowRoot() const {
     return const_cast<TControl*>(this)->WindowRoot();
 }
 
+int TControl::ScaleFactor() const {
+    const TWindowRoot* root = WindowRoot();
+    return root != nullptr ? root->FScaleFactor : 1;
+}
+
 TLook TControl::Look() const {
     const TWindowRoot* root = WindowRoot();
     return root != nullptr ? root->FLook : TLook::Classic;

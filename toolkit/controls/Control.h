@@ -53,6 +53,9 @@ public:
     const TWindowRoot* WindowRoot() const;
     // The look the control is drawn in: its window's.
     TLook Look() const;
+    // The whole factor its window is drawn at (1 on a screen of ordinary density): drawing
+    // sizes that are not part of a box, such as a line's width, are multiplied by it.
+    int ScaleFactor() const;
 
     // Hiding or disabling a control also takes the focus and the mouse away from it and from
     // whatever lies inside it (TWindowRoot).

@@ -75,6 +75,11 @@ public:
     // Repaints the whole window when the look changes.
     void SetLook(TLook look);
 
+    // --- Scale.
+
+    // The whole factor the window is drawn at (TControl::ScaleFactor); 1 until it is set.
+    int ScaleFactor() const { return FScaleFactor; }
+
     // --- Painting.
 
     // Records a part of the client area for the next PaintPending.
@@ -140,4 +145,5 @@ private:
     std::vector<TRect> FInvalid;
     TPixelBuffer FImage;
     TLook FLook = TLook::Classic;
+    int FScaleFactor = 1;
 };
