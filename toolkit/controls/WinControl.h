@@ -53,6 +53,9 @@ public:
     // the focus just now (the window skips those that cannot).
     void CollectTabStops(std::vector<TWinControl*>& stops) const;
 
+    // Whether the arrow keys reach this control while it has the focus, as a control that moves
+    // a selection of its own with them wants; otherwise they walk the tab stops as Tab does.
+    virtual bool WantsArrowKeys() const { return false; }
     // Keys reach the focused control; the default does nothing.
     virtual void KeyDown(TKeyCode key, TShiftState shift) {
         (void)key;

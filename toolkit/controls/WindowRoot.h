@@ -8,7 +8,8 @@
 //
 // Mouse: a press goes to the topmost control under the point (TWinControl::HitTest), and the
 // moves and the release of that press go to the same control until every button is up
-// (capture). Keys go to the focused control; Tab and the arrow keys walk the tab stops.
+// (capture). Keys go to the focused control; Tab and the arrow keys walk the tab stops, the
+// arrows only while the focused control does not take them itself (WantsArrowKeys).
 //
 // Input follows state: only a control that receives input (TControl::ReceivesInput) is
 // pressed, captured, hovered or focused. Hiding, disabling or removing a control, or a parent

@@ -22,8 +22,8 @@ bool IsWithin(const TControl* control, const TControl* container) {
     return false;
 }
 
-bool WalksTabStops(TKeyCode key) {
-    return key == vkTab || key == vkLeft || key == vkRight || key == vkUp || key == vkDown;
+bool IsArrow(TKeyCode key) {
+    return key == vkLeft || key == vkRight || key == vkUp || key == vkDown;
 }
 
 } // namespace
@@ -32,7 +32,9 @@ void TWindowRoot::DeliverKeyDown(TKeyCode key, TShiftState shift) {
     if (!FActive) {
         Activate();
     }
-    if (WalksTabStops(key)) {
+    const bool arrowWanted =
+        IsArrow(key) && FActiveControl != nullptr && FActiveControl->WantsArrowKeys();
+    if (key == vkTab || (IsArrow(key) && !arrowWanted)) {
         // Tab and the arrows walk the tab stops; backwards with Shift+Tab, Left and Up.
         WalkTabStops((key == vkTab && shift.Contains(ssShift)) || key == vkLeft || key == vkUp);
         return;

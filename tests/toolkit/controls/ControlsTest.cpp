@@ -47,6 +47,27 @@ public:
     explicit TWindowed(TWinControl* parent) : TWinControl(parent) { SetParent(parent); }
 };
 
+// A tab stop that logs the keys it gets, and takes the arrows when told to.
+class TKeyProbe : public TWinControl {
+public:
+    TKeyProbe(TWinControl* parent, std::vector<std::string>& log, const std::string& name,
+              bool wantsArrows)
+        : TWinControl(parent), Log(log), FWantsArrows(wantsArrows) {
+        SetName(name);
+        SetTabStop(true);
+        SetParent(parent);
+    }
+    bool AcceptsFocus() const override { return true; }
+    bool WantsArrowKeys() const override { return FWantsArrows; }
+    void KeyDown(TKeyCode key, TShiftState) override {
+        Log.push_back(Name() + " key " + std::to_string(key));
+    }
+    std::vector<std::string>& Log;
+
+private:
+    bool FWantsArrows;
+};
+
 class ControlsTest : public ::testing::Test {
 protected:
     std::vector<std::string> Log;
@@ -195,4 +216,26 @@ TEST_F(ControlsTest, TheSecondPressOfADoubleClickArrivesMarked) {
     const std::vector<std::string> expected = {"a down 0 at 50,50", "a down 0 at 50,50 double",
                                                "a down 0 at 50,50", "a down 0 at 50,50"};
     EXPECT_EQ(downs, expected);
+}
+
+// Arrows walk the tab stops as Tab does, except on a control that takes them itself; Tab walks
+// on from there too.
+TEST_F(ControlsTest, TheArrowsReachAFocusedControlThatWantsThemAndWalkOnOtherwise) {
+    auto* plain = new TKeyProbe(&Root, Log, "plain", false);
+    auto* grid = new TKeyProbe(&Root, Log, "grid", true);
+    Root.Activate();
+    ASSERT_EQ(Root.ActiveControl(), plain);
+    Root.DeliverKeyDown(vkRight, {});
+    EXPECT_EQ(Root.ActiveControl(), grid);
+    for (TKeyCode arrow : {vkLeft, vkUp, vkRight, vkDown}) {
+        Root.DeliverKeyDown(arrow, {});
+        EXPECT_EQ(Root.ActiveControl(), grid);
+    }
+    EXPECT_EQ(Log, (std::vector<std::string>{"grid key 37", "grid key 38", "grid key 39",
+                                             "grid key 40"}));
+    Root.DeliverKeyDown(vkTab, {});
+    EXPECT_EQ(Root.ActiveControl(), plain);
+    Root.DeliverKeyDown(vkUp, {});
+    EXPECT_EQ(Root.ActiveControl(), grid);
+    EXPECT_EQ(Log.size(), 4U);
 }
