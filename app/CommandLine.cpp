@@ -1,15 +1,17 @@
 #include "app/CommandLine.h"
 
-TCommandLineRequest ReadCommandLine(std::span<const char* const> arguments) {
+TCommandLine ReadCommandLine(std::span<const char* const> arguments) {
+    TCommandLine line;
     for (const std::string_view argument : arguments) {
-        if (argument == "--help") {
-            return TCommandLineRequest::PrintHelp;
-        }
-        if (argument == "--version") {
-            return TCommandLineRequest::PrintVersion;
+        if (argument == "--accessible") {
+            line.Accessible = true;
+        } else if (line.Request == TCommandLineRequest::RunDrill && argument == "--help") {
+            line.Request = TCommandLineRequest::PrintHelp;
+        } else if (line.Request == TCommandLineRequest::RunDrill && argument == "--version") {
+            line.Request = TCommandLineRequest::PrintVersion;
         }
     }
-    return TCommandLineRequest::RunDrill;
+    return line;
 }
 
 std::string UsageText(std::string_view invocation) {
@@ -19,14 +21,19 @@ std::string UsageText(std::string_view invocation) {
         name = DRILL_PROGRAM_NAME;
     }
     return "Usage: " + name +
-           " [--help | --version]\n"
+           " [--accessible] [--help | --version]\n"
            "A drill on divisibility by 2 for primary-school pupils: a window shows fifteen\n"
            "numbers, and the pupil clicks those that divide by 2. The window is in Russian.\n"
            "\n"
-           "  --help     print this help and exit\n"
-           "  --version  print the program's name and version and exit\n"
+           "  --accessible  the accessible mode: a tick or a cross beside the colour of each\n"
+           "                marked cell, deeper colours, and the whole drill by keyboard\n"
+           "                (arrows, Tab, Space, Enter); also the X resource\n"
+           "                \"*accessible: true\"\n"
+           "  --help        print this help and exit\n"
+           "  --version     print the program's name and version and exit\n"
            "\n"
-           "Every other argument is ignored. When both options are given, the first one counts.\n";
+           "Every other argument is ignored. When both --help and --version are given, the first\n"
+           "one counts.\n";
 }
 
 std::string VersionText() {

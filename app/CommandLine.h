@@ -1,9 +1,10 @@
 #pragma once
 
-// The drill's command line. The drill takes no input but the pupil's, so only two options mean
-// anything, both for a person at a terminal: --help and --version. They print and end the
-// program before any display is opened. Every other argument is ignored and the window opens
-// as usual. When both options are given, the first one counts.
+// The drill's command line. Three options mean anything. --help and --version, for a person at
+// a terminal, print and end the program before any display is opened; when both are given, the
+// first one counts. --accessible opens the window in the accessible mode (ui/AccessibleDrill.h),
+// as the X resource "*accessible: true" does. Every other argument is ignored and the window
+// opens as usual.
 
 #include <span>
 #include <string>
@@ -15,8 +16,13 @@ enum class TCommandLineRequest {
     PrintVersion,
 };
 
+struct TCommandLine {
+    TCommandLineRequest Request = TCommandLineRequest::RunDrill;
+    bool Accessible = false;
+};
+
 // arguments: the command line without the program's own name (argv[1] onwards).
-TCommandLineRequest ReadCommandLine(std::span<const char* const> arguments);
+TCommandLine ReadCommandLine(std::span<const char* const> arguments);
 
 // The usage for --help, naming the program as invocation (argv[0]) names it, without folders.
 std::string UsageText(std::string_view invocation);

@@ -1,8 +1,8 @@
 // The drill's entry point. It starts the toolkit's modules, creates the main window, runs the
 // message loop until the window closes, and ends with 0; an error that escapes start-up is
-// reported and ends the process with 1. Of the command line only --help and --version mean
-// anything (app/CommandLine.h); of the environment, besides DISPLAY, only the launcher's
-// startup id (app/StartupId.h).
+// reported and ends the process with 1. Of the command line only --help, --version and
+// --accessible mean anything (app/CommandLine.h); of the environment, besides DISPLAY, only the
+// launcher's startup id (app/StartupId.h).
 
 #include "app/CommandLine.h"
 #include "app/StartupId.h"
@@ -79,7 +79,9 @@ int main(int argc, char** argv) {
     // Before anything reads the environment, so that nothing the program starts inherits it.
     const std::string startupId = TakeStartupId();
     const std::span<const char* const> arguments(argv, std::size_t(argc));
-    switch (ReadCommandLine(arguments.empty() ? arguments : arguments.subspan(1))) {
+    const TCommandLine commandLine =
+        ReadCommandLine(arguments.empty() ? arguments : arguments.subspan(1));
+    switch (commandLine.Request) {
     case TCommandLineRequest::PrintHelp:
         return Print(UsageText(arguments.empty() ? "" : arguments[0]));
     case TCommandLineRequest::PrintVersion:
@@ -92,6 +94,10 @@ int main(int argc, char** argv) {
         Application.SetDisplayFactory([startupId] { return OpenX11Display(startupId); });
         Application.Initialize();
         Application.CreateForm(Form1);
+        // Either way of asking turns the mode on; the window is still hidden.
+        if (commandLine.Accessible || Application.Display().AccessibleModeRequested()) {
+            Form1->EnableAccessibleMode();
+        }
         Application.Run();
     } catch (const std::exception& error) {
         return ReportStartupFailure(error);

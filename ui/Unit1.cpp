@@ -3,6 +3,7 @@
 #include "exercise/ExerciseTask.h"
 #include "general/Conversion.h"
 #include "toolkit/forms/FormBindings.h"
+#include "ui/AccessibleDrill.h"
 
 #include <array>
 
@@ -78,32 +79,41 @@ const TFormBindings& Form1Bindings() {
     return bindings;
 }
 
-// Cell k is the pair Label<k>, Shape<k>; index k - 1 here.
-std::array<TShape*, CellCount> CellShapes(const TForm1& form) {
-    return {form.Shape1,  form.Shape2,  form.Shape3,  form.Shape4,  form.Shape5,
-            form.Shape6,  form.Shape7,  form.Shape8,  form.Shape9,  form.Shape10,
-            form.Shape11, form.Shape12, form.Shape13, form.Shape14, form.Shape15};
-}
-
-std::array<TLabel*, CellCount> CellLabels(const TForm1& form) {
-    return {form.Label1,  form.Label2,  form.Label3,  form.Label4,  form.Label5,
-            form.Label6,  form.Label7,  form.Label8,  form.Label9,  form.Label10,
-            form.Label11, form.Label12, form.Label13, form.Label14, form.Label15};
-}
-
-// Marks an open cell: the label comes above the shape and takes every further press, and the
-// shape is filled by the verdict on the number the label shows. A clear brush turns solid when
-// given its colour.
-void MarkCell(TShape& shape, const TLabel& label) {
-    shape.SendToBack();
-    Verdict verdict = JudgeNumber(label.Caption());
-    shape.Brush.SetColor(verdict == vdCorrect ? clCorrectFill : clWrongFill);
-}
-
 } // namespace
+
+static_assert(CellCount == 15);
 
 TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     LoadDefinition("TForm1", Form1Bindings());
+}
+
+TForm1::~TForm1() = default;
+
+std::array<TShape*, 15> TForm1::CellShapes() const {
+    return {Shape1, Shape2,  Shape3,  Shape4,  Shape5,  Shape6,  Shape7, Shape8,
+            Shape9, Shape10, Shape11, Shape12, Shape13, Shape14, Shape15};
+}
+
+std::array<TLabel*, 15> TForm1::CellLabels() const {
+    return {Label1, Label2,  Label3,  Label4,  Label5,  Label6,  Label7, Label8,
+            Label9, Label10, Label11, Label12, Label13, Label14, Label15};
+}
+
+void TForm1::EnableAccessibleMode() {
+    if (FAccessible == nullptr) {
+        FAccessible = std::make_unique<TAccessibleDrill>(*this);
+    }
+}
+
+// A clear brush turns solid when given its colour.
+void TForm1::MarkCell(int k) {
+    TShape& shape = *CellShapes()[std::size_t(k - 1)];
+    shape.SendToBack();
+    const bool correct = JudgeNumber(CellLabels()[std::size_t(k - 1)]->Caption()) == vdCorrect;
+    shape.Brush.SetColor(correct ? clCorrectFill : clWrongFill);
+    if (FAccessible != nullptr) {
+        FAccessible->CellJudged(k, correct);
+    }
 }
 
 void TForm1::FormCreate(TObject* /*Sender*/) {
@@ -120,60 +130,63 @@ void TForm1::SpeedButton2Click(TObject* /*Sender*/) {
 }
 
 void TForm1::B1Click(TObject* /*Sender*/) {
-    for (TShape* shape : CellShapes(*this)) {
+    for (TShape* shape : CellShapes()) {
         shape->Brush.SetStyle(bsClear);
         shape->BringToFront();
     }
     NewTask();
-    auto labels = CellLabels(*this);
+    auto labels = CellLabels();
     for (int k = 1; k <= CellCount; ++k) {
         labels[static_cast<std::size_t>(k - 1)]->SetCaption(TaskNumber(k));
+    }
+    if (FAccessible != nullptr) {
+        FAccessible->TaskSet();
     }
 }
 
 // Each cell has its own handler, bound to its own pair of controls.
 void TForm1::Shape1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    MarkCell(*Shape1, *Label1);
+    MarkCell(1);
 }
 void TForm1::Shape2MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    MarkCell(*Shape2, *Label2);
+    MarkCell(2);
 }
 void TForm1::Shape3MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    MarkCell(*Shape3, *Label3);
+    MarkCell(3);
 }
 void TForm1::Shape4MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    MarkCell(*Shape4, *Label4);
+    MarkCell(4);
 }
 void TForm1::Shape5MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    MarkCell(*Shape5, *Label5);
+    MarkCell(5);
 }
 void TForm1::Shape6MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    MarkCell(*Shape6, *Label6);
+    MarkCell(6);
 }
 void TForm1::Shape7MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    MarkCell(*Shape7, *Label7);
+    MarkCell(7);
 }
 void TForm1::Shape8MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    MarkCell(*Shape8, *Label8);
+    MarkCell(8);
 }
 void TForm1::Shape9MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    MarkCell(*Shape9, *Label9);
+    MarkCell(9);
 }
 void TForm1::Shape10MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    MarkCell(*Shape10, *Label10);
+    MarkCell(10);
 }
 void TForm1::Shape11MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    MarkCell(*Shape11, *Label11);
+    MarkCell(11);
 }
 void TForm1::Shape12MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    MarkCell(*Shape12, *Label12);
+    MarkCell(12);
 }
 void TForm1::Shape13MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    MarkCell(*Shape13, *Label13);
+    MarkCell(13);
 }
 void TForm1::Shape14MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    MarkCell(*Shape14, *Label14);
+    MarkCell(14);
 }
 void TForm1::Shape15MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    MarkCell(*Shape15, *Label15);
+    MarkCell(15);
 }

@@ -14,6 +14,11 @@
 #include "toolkit/widgets/SpeedButton.h"
 #include "toolkit/widgets/XPManifest.h"
 
+#include <array>
+#include <memory>
+
+class TAccessibleDrill;
+
 // The fills of a cell judged correct and wrong, and of the two legend swatches.
 inline constexpr TColor clCorrectFill = RGB(220, 255, 220);
 inline constexpr TColor clWrongFill = RGB(255, 220, 220);
@@ -83,6 +88,23 @@ public:
 
     // Reads the window definition and binds its controls and handlers to the members above.
     explicit TForm1(TComponent* Owner);
+    ~TForm1() override;
+
+    // Turns on the accessible mode (ui/AccessibleDrill.h) for the rest of the window's life;
+    // nothing when it is on already.
+    void EnableAccessibleMode();
+    bool AccessibleMode() const { return FAccessible != nullptr; }
+
+    // Cell k is the pair Label<k>, Shape<k>; index k - 1 here.
+    std::array<TShape*, 15> CellShapes() const;
+    std::array<TLabel*, 15> CellLabels() const;
+
+private:
+    // Marks open cell k: the label comes above the shape and takes every further press, and the
+    // shape is filled by the verdict on the number the label shows.
+    void MarkCell(int k);
+
+    std::unique_ptr<TAccessibleDrill> FAccessible;
 };
 
 // The main window, set by the application before its construction runs.

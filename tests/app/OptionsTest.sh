@@ -25,9 +25,9 @@ run() {
 # check_help HOW NAME: the output of run is the usage, naming the program NAME.
 check_help() {
   [ "$status" = 0 ] || fail "$1: exit code $status, not 0"
-  [ "$(head -n 1 <<<"$out")" = "Usage: $2 [--help | --version]" ] ||
-    fail "$1: the usage begins '$(head -n 1 <<<"$out")', not 'Usage: $2 [--help | --version]'"
-  for want in '  --help ' '  --version ' 'Every other argument is ignored.' 'the first one counts'; do
+  [ "$(head -n 1 <<<"$out")" = "Usage: $2 [--accessible] [--help | --version]" ] ||
+    fail "$1: the usage begins '$(head -n 1 <<<"$out")', not 'Usage: $2 [--accessible] [--help | --version]'"
+  for want in '  --accessible ' '  --help ' '  --version ' 'Every other argument is ignored.' 'the first'; do
     grep -Fq -- "$want" <<<"$out" || fail "$1: the usage does not say '$want': $out"
   done
 }

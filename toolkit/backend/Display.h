@@ -113,4 +113,6 @@ public:
     virtual std::uint32_t DoubleClickTime() const { return DefaultDoubleClickTime; }
     // Whether the desktop asks for the classic look instead of its visual style.
     virtual bool ClassicLookRequested() const { return false; }
+    // Whether the desktop asks programs for their accessible mode, where they have one.
+    virtual bool AccessibleModeRequested() const { return false; }
 };

@@ -3,6 +3,7 @@
 #include "toolkit/backend/x11/X11Connection.h"
 #include "toolkit/backend/x11/X11Cursors.h"
 #include "toolkit/backend/x11/X11EventReader.h"
+#include "toolkit/backend/x11/X11ResourceBoolean.h"
 #include "toolkit/backend/x11/X11Resources.h"
 #include "toolkit/backend/x11/X11Translate.h"
 #include "toolkit/backend/x11/X11Window.h"
@@ -60,6 +61,14 @@ public:
     // "*look: classic" in ~/.Xresources, asks for the classic look of buttons and frames.
     bool ClassicLookRequested() const override {
         return FResources.String(FInstance, FClass, "look") == "classic";
+    }
+
+    // The X resource "<instance>.accessible" (class "<Class>.Accessible") set true, for example
+    // "*accessible: true" in ~/.Xresources. A value that is no boolean is a typing error and
+    // leaves the mode off.
+    bool AccessibleModeRequested() const override {
+        const std::optional<std::string> value = FResources.String(FInstance, FClass, "accessible");
+        return value && ResourceBoolean(*value).value_or(false);
     }
 
 private:

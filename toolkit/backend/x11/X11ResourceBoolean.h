@@ -1,0 +1,10 @@
+#pragma once
+
+// A boolean X resource as X programs read one: "true", "yes", "on" and "1" are true, "false",
+// "no", "off" and "0" false, in any case and with blanks around them; anything else is no
+// boolean at all, for the caller to treat as unset.
+
+#include <optional>
+#include <string_view>
+
+std::optional<bool> ResourceBoolean(std::string_view value);
