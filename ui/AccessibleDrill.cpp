@@ -49,9 +49,8 @@ TAccessibleDrill::TAccessibleDrill(TForm1& form) : FForm(form) {
     FExitMark = new TFocusMark(&form);
     FExitMark->SetParent(form.GroupBox1);
 
-    // The cells' stops come first in the tab order, then the group of buttons, where the stop
-    // of "выход" follows "повторить".
-    form.GroupBox1->SetTabOrder(1);
+    // The tab order runs round: the group of buttons, where the stop of "выход" follows
+    // "повторить", then the cells' stops in creation order, and back to the group.
     const std::array<TShape*, 15> shapes = form.CellShapes();
     for (int k = 1; k <= int(shapes.size()); ++k) {
         TShape& shape = *shapes[std::size_t(k - 1)];
