@@ -35,6 +35,17 @@ TPoint SwatchCuePlace(const TShape& swatch, int factor) {
             swatch.Top() + (swatch.Height() - CueSize.Height * factor) / 2};
 }
 
+// The mark stands around target while the stop has the focus.
+void MarkWhileFocused(TKeyStop& stop, TFocusMark* mark, const TControl* target) {
+    stop.OnFocusChange = [mark, target](bool focused) {
+        if (focused) {
+            mark->Surround(target->BoundsRect());
+        } else {
+            mark->SetVisible(false);
+        }
+    };
+}
+
 } // namespace
 
 TAccessibleDrill::TAccessibleDrill(TForm1& form) : FForm(form) {
@@ -68,14 +79,7 @@ TAccessibleDrill::TAccessibleDrill(TForm1& form) : FForm(form) {
                 FStops[std::size_t(next - 1)]->SetFocus();
             }
         };
-        TFocusMark* mark = FCellMark;
-        stop->OnFocusChange = [mark, &shape](bool focused) {
-            if (focused) {
-                mark->Surround(shape.BoundsRect());
-            } else {
-                mark->SetVisible(false);
-            }
-        };
+        MarkWhileFocused(*stop, FCellMark, &shape);
         FStops.push_back(stop);
         // A judged cell keeps its verdict, shown the mode's way.
         if (shape.Brush.Style() == bsSolid) {
@@ -94,14 +98,7 @@ TAccessibleDrill::TAccessibleDrill(TForm1& form) : FForm(form) {
             exitButton->Click();
         }
     };
-    TFocusMark* exitMark = FExitMark;
-    exitStop->OnFocusChange = [exitMark, exitButton](bool focused) {
-        if (focused) {
-            exitMark->Surround(exitButton->BoundsRect());
-        } else {
-            exitMark->SetVisible(false);
-        }
-    };
+    MarkWhileFocused(*exitStop, FExitMark, exitButton);
     FStops.push_back(exitStop);
     FStops.front()->SetFocus();
 }

@@ -41,6 +41,14 @@ program=${exec_line%% *}
 [[ $program == /* ]] || program="/usr/bin/$program"
 [ -x "$root$program" ] || fail "Exec=$exec_line: no installed program $program"
 
+# The action that starts the accessible mode: named in Actions, with a Russian name, running the
+# same program with --accessible.
+action() { sed -n '/^\[Desktop Action accessible\]/,/^\[/{s/^'"$1"'=//p}' "$entry" | head -n 1; }
+[[ ";$(key Actions)" == *";accessible;"* ]] || fail "Actions=$(key Actions) does not list accessible"
+[ -n "$(action 'Name\[ru\]')" ] || fail "the accessible action has no Name[ru]"
+[ "$(action Exec)" = "$exec_line --accessible" ] ||
+  fail "the accessible action runs '$(action Exec)', not '$exec_line --accessible'"
+
 icon=$(key Icon)
 icons=$(find "$share/icons/hicolor" -path "*/apps/$icon.png" 2>/dev/null)
 [ -n "$icons" ] || fail "Icon=$icon: no hicolor icon of that name is installed"
