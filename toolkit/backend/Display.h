@@ -8,6 +8,7 @@
 
 #include "toolkit/backend/Input.h"
 #include "toolkit/graphics/PixelBuffer.h"
+#include "toolkit/graphics/TextSettings.h"
 
 #include <cstdint>
 #include <memory>
@@ -113,4 +114,6 @@ public:
     virtual std::uint32_t DoubleClickTime() const { return DefaultDoubleClickTime; }
     // Whether the desktop asks for the classic look instead of its visual style.
     virtual bool ClassicLookRequested() const { return false; }
+    // How the desktop asks text to be drawn; none set by default.
+    virtual TTextSettings TextSettings() const { return {}; }
 };

@@ -4,6 +4,7 @@
 #include "toolkit/backend/x11/X11Cursors.h"
 #include "toolkit/backend/x11/X11EventReader.h"
 #include "toolkit/backend/x11/X11Resources.h"
+#include "toolkit/backend/x11/X11TextSettings.h"
 #include "toolkit/backend/x11/X11Translate.h"
 #include "toolkit/backend/x11/X11Window.h"
 
@@ -60,6 +61,14 @@ public:
     // "*look: classic" in ~/.Xresources, asks for the classic look of buttons and frames.
     bool ClassicLookRequested() const override {
         return FResources.String(FInstance, FClass, "look") == "classic";
+    }
+
+    // The resources Xft.antialias, Xft.hinting, Xft.hintstyle, Xft.rgba and Xft.lcdfilter,
+    // which every program drawing with Xft reads under the name "Xft" whatever its own.
+    TTextSettings TextSettings() const override {
+        return ReadTextSettings([this](const std::string& resource) {
+            return FResources.String("Xft", "Xft", resource);
+        });
     }
 
 private:
