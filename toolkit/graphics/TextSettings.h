@@ -18,10 +18,10 @@ enum class TSubpixelOrder { Unknown, Rgb, Bgr, Vrgb, Vbgr, None };
 enum class TLcdFilter { None, Default, Light, Legacy };
 
 struct TTextSettings {
-    std::optional<bool> Antialias;
-    std::optional<bool> Hinting;
-    std::optional<THintStyle> HintStyle;
-    std::optional<TSubpixelOrder> SubpixelOrder;
-    std::optional<TLcdFilter> LcdFilter;
+    std::optional<bool> Antialias = std::nullopt;
+    std::optional<bool> Hinting = std::nullopt;
+    std::optional<THintStyle> HintStyle = std::nullopt;
+    std::optional<TSubpixelOrder> SubpixelOrder = std::nullopt;
+    std::optional<TLcdFilter> LcdFilter = std::nullopt;
     auto operator<=>(const TTextSettings&) const = default;
 };

@@ -96,7 +96,6 @@ bool Vertical(TSubpixelOrder order) {
 // full are no hinting, the light target, the normal target, and the normal target or, for
 // subpixel text, the LCD target of the screen's direction. Full hinting in grey levels is
 // FreeType's default, which is how text is drawn where nothing else is asked.
-
 FT_Int32 LoadFlags(const TFaceRendering& rendering) {
     FT_Int32 flags = FT_LOAD_DEFAULT;
     if (!rendering.Hinting || rendering.HintStyle == THintStyle::None) {
