@@ -8,6 +8,7 @@
 
 #include "toolkit/backend/Input.h"
 #include "toolkit/graphics/PixelBuffer.h"
+#include "toolkit/graphics/TextSettings.h"
 
 #include <cstdint>
 #include <memory>
@@ -115,4 +116,6 @@ public:
     virtual bool ClassicLookRequested() const { return false; }
     // Whether the desktop asks programs for their accessible mode, where they have one.
     virtual bool AccessibleModeRequested() const { return false; }
+    // How the desktop asks text to be drawn; none set by default.
+    virtual TTextSettings TextSettings() const { return {}; }
 };

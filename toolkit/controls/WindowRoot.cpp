@@ -56,6 +56,12 @@ void TWindowRoot::SetLook(TLook look) {
     }
 }
 
+void TWindowRoot::SetTextSettings(const TTextSettings& settings) {
+    if (ChangeProperty(FTextSettings, settings)) {
+        InvalidateClientRect(ClientRect());
+    }
+}
+
 void TWindowRoot::InvalidateClientRect(const TRect& rect) {
     TRect area = rect.Intersect(ClientRect());
     if (area.IsEmpty()) {
@@ -83,6 +89,7 @@ void TWindowRoot::PaintPending() {
     // is hovered shows it, so the hover is settled before the paint.
     RefreshUnderPointer();
     TCanvas canvas(FImage);
+    canvas.TextSettings = FTextSettings;
     for (const TRect& rect : FInvalid) {
         TCanvas::TStateSaver saved(canvas);
         canvas.SetClipRect(rect);
@@ -95,6 +102,7 @@ void TWindowRoot::PaintPending() {
 TPixelBuffer TWindowRoot::PaintFromScratch() {
     TPixelBuffer image(Width(), Height());
     TCanvas canvas(image);
+    canvas.TextSettings = FTextSettings;
     PaintControls(canvas, ClientRect());
     return image;
 }

@@ -25,6 +25,7 @@
 #include "toolkit/controls/Look.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/PixelBuffer.h"
+#include "toolkit/graphics/TextSettings.h"
 
 #include <cstdint>
 #include <span>
@@ -75,6 +76,13 @@ public:
 
     // Repaints the whole window when the look changes.
     void SetLook(TLook look);
+
+    // --- Text.
+
+    // How the window's text is drawn: the settings of the desktop it is on (none until the
+    // window is made). Repaints the whole window when they change; where text goes stays.
+    const TTextSettings& TextSettings() const { return FTextSettings; }
+    void SetTextSettings(const TTextSettings& settings);
 
     // --- Scale.
 
@@ -147,4 +155,5 @@ private:
     TPixelBuffer FImage;
     TLook FLook = TLook::Classic;
     int FScaleFactor = 1;
+    TTextSettings FTextSettings;
 };

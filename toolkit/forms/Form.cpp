@@ -74,6 +74,7 @@ void TForm::CreateHandle() {
     FWindow = application.Display().CreateNativeWindow(params);
     SetDoubleClickTime(application.Display().DoubleClickTime());
     SetLook(ChooseLook(application.Display()));
+    SetTextSettings(application.Display().TextSettings());
     // The new window shows nothing yet: all of it is painted when it is first shown.
     InvalidateClientRect(ClientRect());
     application.FormWindowCreated(this);

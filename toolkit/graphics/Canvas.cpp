@@ -30,17 +30,23 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
 }
 
 void TCanvas::BlendPixel(int x, int y, TColor color, std::uint8_t coverage) {
+    BlendSubpixels(x, y, color, coverage, coverage, coverage);
+}
+
+void TCanvas::BlendSubpixels(int x, int y, TColor color, std::uint8_t red, std::uint8_t green,
+                             std::uint8_t blue) {
     TPoint p{x + FOrigin.X, y + FOrigin.Y};
-    if (coverage == 0 || !FClip.Contains(p)) {
+    if ((red | green | blue) == 0 || !FClip.Contains(p)) {
         return;
     }
     std::uint32_t& pixel = FTarget->Row(p.Y)[p.X];
     TColor under = TColor::FromPacked(pixel);
-    auto mix = [coverage](int over, int below) {
+    auto mix = [](int over, int below, int coverage) {
         return static_cast<std::uint8_t>((over * coverage + below * (255 - coverage) + 127) / 255);
     };
-    pixel = 0xFF000000U |
-            TColor{mix(color.R, under.R), mix(color.G, under.G), mix(color.B, under.B)}.Packed();
+    pixel = 0xFF000000U | TColor{mix(color.R, under.R, red), mix(color.G, under.G, green),
+                                 mix(color.B, under.B, blue)}
+                              .Packed();
 }
 
 void TCanvas::HorizontalLine(int x1, int x2, int y, TColor color) {

@@ -8,6 +8,7 @@
 
 #include "toolkit/graphics/GraphicsObjects.h"
 #include "toolkit/graphics/PixelBuffer.h"
+#include "toolkit/graphics/TextSettings.h"
 
 #include <cstdint>
 
@@ -18,6 +19,8 @@ public:
     TPen Pen;
     TBrush Brush;
     TFont Font;
+    // How text is to be drawn on this target: the settings of the desktop its window is on.
+    TTextSettings TextSettings;
 
     TPixelBuffer& Target() { return *FTarget; }
 
@@ -55,6 +58,10 @@ public:
     void SetPixel(int x, int y, TColor color);
     // Blends color over the pixel with coverage 0 (nothing) to 255 (all).
     void BlendPixel(int x, int y, TColor color, std::uint8_t coverage);
+    // The same with a coverage for each of the pixel's red, green and blue stripes, for text
+    // drawn on the subpixels of a flat screen.
+    void BlendSubpixels(int x, int y, TColor color, std::uint8_t red, std::uint8_t green,
+                        std::uint8_t blue);
     // A horizontal run from x1 to x2 - 1 and a vertical one from y1 to y2 - 1, in the pen colour.
     void HorizontalLine(int x1, int x2, int y, TColor color);
     void VerticalLine(int x, int y1, int y2, TColor color);

@@ -5,6 +5,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_LCD_FILTER_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <compare>
@@ -17,8 +18,9 @@
 
 namespace {
 
-// A rendered glyph: its antialiased coverage, where it sits against the pen position on the
-// baseline, and how far it moves the pen.
+// A rendered glyph: its coverage, where it sits against the pen position on the baseline, and
+// how far it moves the pen. Coverage holds Channels values a pixel, row by row: one, or three
+// for the red, green and blue stripes of subpixel text.
 struct TGlyph {
     FT_UInt Index = 0;
     int Advance = 0;
@@ -26,6 +28,7 @@ struct TGlyph {
     int Top = 0;
     int Width = 0;
     int Rows = 0;
+    int Channels = 1;
     std::vector<std::uint8_t> Coverage;
 };
 
@@ -39,26 +42,114 @@ int RoundPixels(FT_Pos value) {
     return static_cast<int>(value >= 0 ? (value + 32) / 64 : -((-value + 32) / 64));
 }
 
-std::vector<std::uint8_t> CopyCoverage(const FT_Bitmap& bitmap) {
-    int width = static_cast<int>(bitmap.width);
-    int rows = static_cast<int>(bitmap.rows);
-    std::vector<std::uint8_t> coverage(static_cast<size_t>(width) * static_cast<size_t>(rows));
-    int stride = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
-    for (int y = 0; y < rows; ++y) {
+// The stripes of a subpixel bitmap come in red, green, blue order whatever the screen's; a
+// screen with blue first takes them the other way round.
+bool BlueFirst(TSubpixelOrder order) {
+    return order == TSubpixelOrder::Bgr || order == TSubpixelOrder::Vbgr;
+}
+
+// The rendered bitmap as glyph's Width, Rows, Channels and Coverage.
+void CopyCoverage(const FT_Bitmap& bitmap, TSubpixelOrder order, TGlyph& glyph) {
+    // A subpixel bitmap holds three values a pixel: side by side (LCD) or one above the
+    // other (LCD_V).
+    const int across = bitmap.pixel_mode == FT_PIXEL_MODE_LCD ? 3 : 1;
+    const int down = bitmap.pixel_mode == FT_PIXEL_MODE_LCD_V ? 3 : 1;
+    glyph.Channels = across * down;
+    glyph.Width = static_cast<int>(bitmap.width) / across;
+    glyph.Rows = static_cast<int>(bitmap.rows) / down;
+    glyph.Coverage.assign(static_cast<size_t>(glyph.Width) * static_cast<size_t>(glyph.Rows) *
+                              static_cast<size_t>(glyph.Channels),
+                          0);
+    const int rows = static_cast<int>(bitmap.rows);
+    const int stride = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
+    auto value = [&](int x, int y) -> std::uint8_t {
         // A negative pitch means the rows are stored bottom up.
         int sourceRow = bitmap.pitch < 0 ? rows - 1 - y : y;
         const unsigned char* source = bitmap.buffer + static_cast<ptrdiff_t>(sourceRow) * stride;
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t value = 0;
-            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
-                value = (source[x / 8] & (0x80U >> (x % 8))) != 0 ? 255 : 0;
-            } else {
-                value = source[x];
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+            return (source[x / 8] & (0x80U >> (x % 8))) != 0 ? 255 : 0;
+        }
+        return source[x];
+    };
+    const bool reversed = BlueFirst(order);
+    std::uint8_t* out = glyph.Coverage.data();
+    for (int y = 0; y < glyph.Rows; ++y) {
+        for (int x = 0; x < glyph.Width; ++x) {
+            for (int c = 0; c < glyph.Channels; ++c) {
+                int stripe = reversed ? glyph.Channels - 1 - c : c;
+                *out++ = value(across == 3 ? x * 3 + stripe : x, down == 3 ? y * 3 + stripe : y);
             }
-            coverage[static_cast<size_t>(y * width + x)] = value;
         }
     }
-    return coverage;
+}
+
+bool Horizontal(TSubpixelOrder order) {
+    return order == TSubpixelOrder::Rgb || order == TSubpixelOrder::Bgr;
+}
+
+bool Vertical(TSubpixelOrder order) {
+    return order == TSubpixelOrder::Vrgb || order == TSubpixelOrder::Vbgr;
+}
+
+// FreeType's load flags and render mode for a way of drawing, as X programs map fontconfig's
+// settings: no antialiasing is the monochrome target; the hint styles none, slight, medium and
+// full are no hinting, the light target, the normal target, and the normal target or, for
+// subpixel text, the LCD target of the screen's direction. Full hinting in grey levels is
+// FreeType's default, which is how text is drawn where nothing else is asked.
+FT_Int32 LoadFlags(const TFaceRendering& rendering) {
+    FT_Int32 flags = FT_LOAD_DEFAULT;
+    if (!rendering.Hinting || rendering.HintStyle == THintStyle::None) {
+        flags |= FT_LOAD_NO_HINTING;
+    }
+    if (rendering.AutoHint) {
+        flags |= FT_LOAD_FORCE_AUTOHINT;
+    }
+    if (!rendering.Antialias) {
+        return flags | FT_LOAD_TARGET_MONO;
+    }
+    switch (rendering.HintStyle) {
+    case THintStyle::Slight:
+        return flags | FT_LOAD_TARGET_LIGHT;
+    case THintStyle::Full:
+        if (Horizontal(rendering.SubpixelOrder)) {
+            return flags | FT_LOAD_TARGET_LCD;
+        }
+        if (Vertical(rendering.SubpixelOrder)) {
+            return flags | FT_LOAD_TARGET_LCD_V;
+        }
+        return flags | FT_LOAD_TARGET_NORMAL;
+    case THintStyle::None:
+    case THintStyle::Medium:
+        break;
+    }
+    return flags | FT_LOAD_TARGET_NORMAL;
+}
+
+FT_Render_Mode RenderMode(const TFaceRendering& rendering) {
+    if (!rendering.Antialias) {
+        return FT_RENDER_MODE_MONO;
+    }
+    if (Horizontal(rendering.SubpixelOrder)) {
+        return FT_RENDER_MODE_LCD;
+    }
+    if (Vertical(rendering.SubpixelOrder)) {
+        return FT_RENDER_MODE_LCD_V;
+    }
+    return FT_RENDER_MODE_NORMAL;
+}
+
+FT_LcdFilter LcdFilterOf(TLcdFilter filter) {
+    switch (filter) {
+    case TLcdFilter::None:
+        return FT_LCD_FILTER_NONE;
+    case TLcdFilter::Light:
+        return FT_LCD_FILTER_LIGHT;
+    case TLcdFilter::Legacy:
+        return FT_LCD_FILTER_LEGACY;
+    case TLcdFilter::Default:
+        break;
+    }
+    return FT_LCD_FILTER_DEFAULT;
 }
 
 // Control characters (tabs, line breaks) take no room and draw nothing: layout handles them.
@@ -71,6 +162,9 @@ bool IsControl(char32_t c) {
 struct TFontFace::TImpl {
     FT_Face Face = nullptr;
     std::string Family;
+    TFaceRendering Rendering;
+    FT_Int32 LoadFlags = FT_LOAD_DEFAULT;
+    FT_Render_Mode RenderMode = FT_RENDER_MODE_NORMAL;
     int Ascent = 0;
     int Descent = 0;
     int AverageWidth = 0;
@@ -107,7 +201,8 @@ struct TFontFace::TImpl {
 };
 
 TFontFace::TImpl::TImpl(FT_Library library, const TFontFile& file, int pixelHeight)
-    : Family(file.Family) {
+    : Family(file.Family), Rendering(file.Rendering), LoadFlags(::LoadFlags(file.Rendering)),
+      RenderMode(::RenderMode(file.Rendering)) {
     if (FT_New_Face(library, file.Path.c_str(), file.Index, &Face) != 0) {
         throw std::runtime_error("FreeType cannot load the font file '" + file.Path +
                                  "' for the family '" + file.Family + "'");
@@ -129,20 +224,42 @@ TFontFace::TImpl::TImpl(FT_Library library, const TFontFile& file, int pixelHeig
 }
 
 TGlyph TFontFace::TImpl::Render(FT_UInt index) const {
-    if (FT_Load_Glyph(Face, index, FT_LOAD_DEFAULT) != 0 ||
-        FT_Render_Glyph(Face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
-        throw std::runtime_error("the font '" + Family + "' cannot render its glyph " +
-                                 std::to_string(index));
-    }
-    const FT_GlyphSlot slot = Face->glyph;
+    auto failed = [&] {
+        return std::runtime_error("the font '" + Family + "' cannot render its glyph " +
+                                  std::to_string(index));
+    };
     TGlyph glyph;
     glyph.Index = index;
-    glyph.Advance = RoundPixels(slot->advance.x);
+    // The advance is always that of the default hinting, whatever the glyph is drawn with.
+    if (LoadFlags != FT_LOAD_DEFAULT) {
+        if (FT_Load_Glyph(Face, index, FT_LOAD_DEFAULT) != 0) {
+            throw failed();
+        }
+        glyph.Advance = RoundPixels(Face->glyph->advance.x);
+    }
+    if (FT_Load_Glyph(Face, index, LoadFlags) != 0) {
+        throw failed();
+    }
+    if (LoadFlags == FT_LOAD_DEFAULT) {
+        glyph.Advance = RoundPixels(Face->glyph->advance.x);
+    }
+    if (RenderMode == FT_RENDER_MODE_LCD || RenderMode == FT_RENDER_MODE_LCD_V) {
+        // The filter belongs to the library that all faces share, so each sets its own. A
+        // FreeType built without the filters answers that it has none and renders subpixel
+        // glyphs its own way, which is as good as it can do.
+        FT_Error error =
+            FT_Library_SetLcdFilter(Face->glyph->library, LcdFilterOf(Rendering.LcdFilter));
+        if (error != 0 && error != FT_Err_Unimplemented_Feature) {
+            throw failed();
+        }
+    }
+    if (FT_Render_Glyph(Face->glyph, RenderMode) != 0) {
+        throw failed();
+    }
+    const FT_GlyphSlot slot = Face->glyph;
     glyph.Left = slot->bitmap_left;
     glyph.Top = slot->bitmap_top;
-    glyph.Width = static_cast<int>(slot->bitmap.width);
-    glyph.Rows = static_cast<int>(slot->bitmap.rows);
-    glyph.Coverage = CopyCoverage(slot->bitmap);
+    CopyCoverage(slot->bitmap, Rendering.SubpixelOrder, glyph);
     return glyph;
 }
 
@@ -159,18 +276,20 @@ int TFontFace::TImpl::Kerning(FT_UInt left, FT_UInt right) const {
 
 namespace {
 
-// A cached face is looked up by family and height without building a key string, so that
-// finding a face already loaded allocates nothing.
+// A cached face is looked up by family, height and text settings without building a key
+// string, so that finding a face already loaded allocates nothing.
 struct TFaceKeyView {
     std::string_view Family;
     int PixelHeight = 0;
+    TTextSettings Settings;
     auto operator<=>(const TFaceKeyView&) const = default;
 };
 
 struct TFaceKey {
     std::string Family;
     int PixelHeight = 0;
-    operator TFaceKeyView() const { return {Family, PixelHeight}; }
+    TTextSettings Settings;
+    operator TFaceKeyView() const { return {Family, PixelHeight, Settings}; }
 };
 
 struct TFaceKeyLess {
@@ -178,12 +297,14 @@ struct TFaceKeyLess {
     bool operator()(TFaceKeyView left, TFaceKeyView right) const { return left < right; }
 };
 
-// What a loaded face is made of: the font file fontconfig chose, the face within it and the
-// character height. Requests that resolve to the same file share one face.
+// What a loaded face is made of: the font file fontconfig chose, the face within it, the
+// character height and the way its glyphs are drawn. Requests that resolve to the same file
+// and way share one face.
 struct TLoadedKey {
     std::string Path;
     int Index = 0;
     int PixelHeight = 0;
+    TFaceRendering Rendering;
     auto operator<=>(const TLoadedKey&) const = default;
 };
 
@@ -234,19 +355,20 @@ TFaceCache& FaceCache() {
 
 } // namespace
 
-const TFontFace& TFontFace::Find(const std::string& family, int pixelHeight) {
+const TFontFace& TFontFace::Find(const std::string& family, int pixelHeight,
+                                 const TTextSettings& settings) {
     if (pixelHeight <= 0) {
         throw std::runtime_error("the font '" + family + "' was asked for at " +
                                  std::to_string(pixelHeight) +
                                  " pixels; a character height must be at least 1");
     }
     TFaceCache& cache = FaceCache();
-    auto found = cache.Requests.find(TFaceKeyView{family, pixelHeight});
+    auto found = cache.Requests.find(TFaceKeyView{family, pixelHeight, settings});
     if (found != cache.Requests.end()) {
         return *found->second;
     }
-    TFontFile file = FindFontFile(family, pixelHeight);
-    TLoadedKey loaded{file.Path, file.Index, pixelHeight};
+    TFontFile file = FindFontFile(family, pixelHeight, settings);
+    TLoadedKey loaded{file.Path, file.Index, pixelHeight, file.Rendering};
     auto face = cache.Faces.find(loaded);
     if (face == cache.Faces.end()) {
         std::unique_ptr<TFontFace> created(
@@ -256,7 +378,7 @@ const TFontFace& TFontFace::Find(const std::string& family, int pixelHeight) {
     if (cache.Requests.size() >= MaxRememberedRequests) {
         cache.Requests.clear();
     }
-    cache.Requests.emplace(TFaceKey{family, pixelHeight}, face->second.get());
+    cache.Requests.emplace(TFaceKey{family, pixelHeight, settings}, face->second.get());
     return *face->second;
 }
 
@@ -321,9 +443,15 @@ void TFontFace::DrawLine(TCanvas& canvas, int x, int y, std::string_view utf8, T
         TRect visible = placed.Intersect(clip);
         for (int row = visible.Top; row < visible.Bottom; ++row) {
             const std::uint8_t* coverage =
-                glyph.Coverage.data() + static_cast<size_t>((row - placed.Top) * glyph.Width);
+                glyph.Coverage.data() +
+                static_cast<size_t>((row - placed.Top) * glyph.Width * glyph.Channels);
             for (int col = visible.Left; col < visible.Right; ++col) {
-                canvas.BlendPixel(col, row, color, coverage[col - placed.Left]);
+                const std::uint8_t* pixel = coverage + (col - placed.Left) * glyph.Channels;
+                if (glyph.Channels == 3) {
+                    canvas.BlendSubpixels(col, row, color, pixel[0], pixel[1], pixel[2]);
+                } else {
+                    canvas.BlendPixel(col, row, color, pixel[0]);
+                }
             }
         }
     });

@@ -1,6 +1,11 @@
 #pragma once
 
-// Faces found with fontconfig and drawn with FreeType, antialiased.
+// Faces found with fontconfig and drawn with FreeType, the way the desktop's text settings and
+// fontconfig's settings for the face say (FontPattern.cpp combines them): smoothed in grey
+// levels, on the subpixels of a flat screen, or in black and white, hinted fully, lightly or
+// not at all. Where a glyph goes never depends on them: advances are always those of full
+// hinting, so text measures and wraps the same on every desktop and a window laid out before
+// its display was known keeps its layout.
 //
 // A face is asked for by family name and character height in pixels (the em size). Families the
 // window names but Linux desktops lack ("MS Sans Serif", "Arial Unicode MS") are replaced by a
@@ -11,6 +16,7 @@
 // the family; a character the face lacks draws as the face's missing-glyph box.
 
 #include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/TextSettings.h"
 
 #include <cstddef>
 #include <memory>
@@ -19,9 +25,11 @@
 
 class TFontFace {
 public:
-    // The cached face for a family and character height; it lives until the program ends.
-    // Families that fontconfig resolves to the same font file share one face.
-    static const TFontFace& Find(const std::string& family, int pixelHeight);
+    // The cached face for a family and character height, drawn as settings ask (none set by
+    // default); it lives until the program ends. Requests that fontconfig resolves to the same
+    // font file and way of drawing share one face.
+    static const TFontFace& Find(const std::string& family, int pixelHeight,
+                                 const TTextSettings& settings = {});
     // How many faces are loaded (a diagnostic, for tests of the cache's bounds).
     static size_t CachedFaceCount();
 

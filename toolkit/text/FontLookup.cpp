@@ -1,5 +1,7 @@
 #include "toolkit/text/FontLookup.h"
 
+#include "toolkit/text/FontPattern.h"
+
 #include <fontconfig/fontconfig.h>
 #include <map>
 #include <memory>
@@ -27,13 +29,15 @@ bool HasFamily(FcPattern* pattern, const std::string& family) {
     return false;
 }
 
-std::optional<TFontFile> Match(const std::string& family, int pixelHeight) {
+std::optional<TFontFile> Match(const std::string& family, int pixelHeight,
+                               const TTextSettings& settings) {
     TPattern pattern(FcPatternCreate());
     if (!pattern) {
         throw std::runtime_error("fontconfig could not create a pattern for '" + family + "'");
     }
     FcPatternAddString(pattern.get(), FC_FAMILY, AsFc(family));
     FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, pixelHeight);
+    AddTextSettings(pattern.get(), settings);
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
@@ -47,7 +51,8 @@ std::optional<TFontFile> Match(const std::string& family, int pixelHeight) {
     }
     int index = 0;
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-    return TFontFile{reinterpret_cast<const char*>(file), index, family};
+    return TFontFile{reinterpret_cast<const char*>(file), index, family,
+                     ReadFaceRendering(match.get())};
 }
 
 } // namespace
@@ -63,16 +68,16 @@ std::string SubstituteFamily(const std::string& family) {
     return found == substitutes.end() ? family : found->second;
 }
 
-TFontFile FindFontFile(const std::string& family, int pixelHeight) {
+TFontFile FindFontFile(const std::string& family, int pixelHeight, const TTextSettings& settings) {
     if (FcInit() == FcFalse) {
         throw std::runtime_error("fontconfig could not be initialised, so no font for '" + family +
                                  "' can be found; check the fontconfig configuration");
     }
     std::string wanted = SubstituteFamily(family);
-    if (auto file = Match(wanted, pixelHeight)) {
+    if (auto file = Match(wanted, pixelHeight, settings)) {
         return *file;
     }
-    if (auto file = Match(FallbackFamily, pixelHeight)) {
+    if (auto file = Match(FallbackFamily, pixelHeight, settings)) {
         return *file;
     }
     throw std::runtime_error("no font is installed for the family '" + family + "' (looked for '" +

@@ -3,13 +3,31 @@
 // Finding the font file for a family with fontconfig. Kept apart from the glyph code so that the
 // substitution and fallback rules read in one place.
 
+#include "toolkit/graphics/TextSettings.h"
+
+#include <compare>
 #include <string>
+
+// How a face's glyphs are drawn, once the desktop's text settings and fontconfig's settings
+// for the face are combined. What neither gives is as shown: smoothed in grey levels, fully
+// hinted by the face's own instructions.
+struct TFaceRendering {
+    bool Antialias = true;
+    bool Hinting = true;
+    THintStyle HintStyle = THintStyle::Full;
+    // FreeType's own hinter instead of the face's instructions.
+    bool AutoHint = false;
+    TSubpixelOrder SubpixelOrder = TSubpixelOrder::Unknown;
+    TLcdFilter LcdFilter = TLcdFilter::Default;
+    auto operator<=>(const TFaceRendering&) const = default;
+};
 
 struct TFontFile {
     std::string Path;
     int Index = 0;
     // The family of the file, as fontconfig names it.
     std::string Family;
+    TFaceRendering Rendering;
 };
 
 // The family that the toolkit loads for a requested one (the substitution table).
@@ -19,11 +37,11 @@ std::string SubstituteFamily(const std::string& family);
 // face every supported system has.
 inline const std::string FallbackFamily = "DejaVu Sans";
 
-// The file for a family at a character height, after substitution. fontconfig always answers
-// with some face, so the answer is only taken when that face really is of the family asked for;
-// otherwise the fallback family is tried. Throws std::runtime_error naming the family when
-// neither is installed.
-TFontFile FindFontFile(const std::string& family, int pixelHeight);
+// The file for a family at a character height, after substitution, and how to draw it with the
+// desktop's text settings. fontconfig always answers with some face, so the answer is only
+// taken when that face really is of the family asked for; otherwise the fallback family is
+// tried. Throws std::runtime_error naming the family when neither is installed.
+TFontFile FindFontFile(const std::string& family, int pixelHeight, const TTextSettings& settings);
 
 // Frees fontconfig's configuration and caches once no face is needed any more, so that leak
 // checkers see a clean exit. Called by the face cache as the program ends.

@@ -147,6 +147,8 @@ int Halves(TTextLayout layout) {
 
 TSize MeasureText(const TFont& font, std::string_view utf8, const TTextFormat& format,
                   int wrapWidth) {
+    // Where glyphs go does not depend on how they are drawn (FontFace.h), so any face of the
+    // font measures the same; the one of no settings does.
     const TFontFace& face = TFontFace::Find(font.Name(), font.Height());
     int width = 0;
     int count = 0;
@@ -164,7 +166,7 @@ void DrawText(TCanvas& canvas, const TRect& box, std::string_view utf8, const TF
     if (canvas.ClipRect().IsEmpty()) {
         return;
     }
-    const TFontFace& face = TFontFace::Find(font.Name(), font.Height());
+    const TFontFace& face = TFontFace::Find(font.Name(), font.Height(), canvas.TextSettings);
     const int lineHeight = face.LineHeight();
     const TRect clip = canvas.ClipRect().Offset(-canvas.Origin().X, -canvas.Origin().Y);
     // Text hung from the top starts there whatever its height, so only the other layouts need

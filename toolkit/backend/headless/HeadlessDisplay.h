@@ -54,6 +54,9 @@ public:
     // Hands out the queued events; false once the queue is empty, as no more can come.
     bool WaitEvent(TInputEvent& event) override { return PollEvent(event); }
     bool PollEvent(TInputEvent& event) override;
+    // What a desktop would ask of text drawing; none set until a test sets some.
+    TTextSettings TextSettings() const override { return FTextSettings; }
+    void SetTextSettings(const TTextSettings& settings) { FTextSettings = settings; }
 
     // The windows made so far that still exist, oldest first.
     const std::vector<THeadlessWindow*>& Windows() const { return FWindows; }
@@ -85,4 +88,5 @@ private:
     std::vector<THeadlessWindow*> FWindows;
     std::vector<TWindowParams> FCreated;
     std::uint32_t FTime = 0;
+    TTextSettings FTextSettings;
 };

@@ -5,6 +5,7 @@
 #include "toolkit/backend/x11/X11EventReader.h"
 #include "toolkit/backend/x11/X11ResourceBoolean.h"
 #include "toolkit/backend/x11/X11Resources.h"
+#include "toolkit/backend/x11/X11TextSettings.h"
 #include "toolkit/backend/x11/X11Translate.h"
 #include "toolkit/backend/x11/X11Window.h"
 
@@ -69,6 +70,14 @@ public:
     bool AccessibleModeRequested() const override {
         const std::optional<std::string> value = FResources.String(FInstance, FClass, "accessible");
         return value && ResourceBoolean(*value).value_or(false);
+    }
+
+    // The resources Xft.antialias, Xft.hinting, Xft.hintstyle, Xft.rgba and Xft.lcdfilter,
+    // which every program drawing with Xft reads under the name "Xft" whatever its own.
+    TTextSettings TextSettings() const override {
+        return ReadTextSettings([this](const std::string& resource) {
+            return FResources.String("Xft", "Xft", resource);
+        });
     }
 
 private:
