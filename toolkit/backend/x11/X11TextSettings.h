@@ -5,8 +5,9 @@
 // (class "Xft"), so "Xft.antialias: 0" and "*antialias: 0" both count. Pure, so that it is
 // tested without a server.
 //
-// A boolean is known by its first letter as Xft knows it: t, y or 1 (true, yes) is on, f, n
-// or 0 (false, no) is off, and "on" and "off" are what they say. A style, order or filter is
+// A boolean is read as every resource of the program is (ResourceBoolean: true, yes, on, 1 and
+// false, no, off, 0 in any case; Xft itself also takes any word by its first letter, which
+// here is a typing error left unset). A style, order or filter is
 // fontconfig's name for it in any case (hintnone, hintslight, hintmedium, hintfull; unknown,
 // rgb, bgr, vrgb, vbgr, none; lcdnone, lcddefault, lcdlight, lcdlegacy) or fontconfig's number
 // for it. Any other value is a typing error that Xft ignores, and is left unset here too.
