@@ -34,6 +34,9 @@ enum class TPointerShape { Arrow, Hand };
 // names none.
 inline constexpr std::uint32_t DefaultDoubleClickTime = 500;
 
+// The density of an ordinary screen, in dots per inch, where the desktop names none.
+inline constexpr double DefaultScreenDensity = 96;
+
 class TNativeWindow;
 
 struct TWindowParams {
@@ -53,6 +56,9 @@ struct TWindowParams {
     std::vector<TPixelBuffer> Icons;
     // A message box names the window it belongs to; null for the main window.
     TNativeWindow* Owner = nullptr;
+    // The whole factor the window's contents are drawn at; the pointer shapes it shows are
+    // drawn at the same factor.
+    int ScaleFactor = 1;
 };
 
 class TNativeWindow {
@@ -113,4 +119,6 @@ public:
     virtual std::uint32_t DoubleClickTime() const { return DefaultDoubleClickTime; }
     // Whether the desktop asks for the classic look instead of its visual style.
     virtual bool ClassicLookRequested() const { return false; }
+    // The density the desktop asks windows to be drawn for, in dots per inch; always positive.
+    virtual double ScreenDensity() const { return DefaultScreenDensity; }
 };

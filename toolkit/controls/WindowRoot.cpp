@@ -7,6 +7,8 @@
 #include "toolkit/graphics/PropertyChange.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 TWindowRoot::TWindowRoot(TComponent* owner) : TWinControl(owner) {}
 
@@ -54,6 +56,19 @@ void TWindowRoot::SetLook(TLook look) {
     if (ChangeProperty(FLook, look)) {
         InvalidateClientRect(ClientRect());
     }
+}
+
+void TWindowRoot::ChangeScale(int factor) {
+    if (factor < 1 || FScaleFactor * factor > MaxScaleFactor) {
+        throw std::invalid_argument("a window drawn at " + std::to_string(FScaleFactor) +
+                                    " times cannot be scaled by " + std::to_string(factor) +
+                                    ": the factor must be at least 1 and the result at most " +
+                                    std::to_string(MaxScaleFactor));
+    }
+    // First, so that each control finds the window's new factor as it scales.
+    FScaleFactor *= factor;
+    TWinControl::ChangeScale(factor);
+    InvalidateClientRect(ClientRect());
 }
 
 void TWindowRoot::InvalidateClientRect(const TRect& rect) {

@@ -55,6 +55,10 @@ public:
     bool WaitEvent(TInputEvent& event) override { return PollEvent(event); }
     bool PollEvent(TInputEvent& event) override;
 
+    // What ScreenDensity reports: DefaultScreenDensity until a test sets another.
+    double ScreenDensity() const override { return FDensity; }
+    void SetScreenDensity(double dpi) { FDensity = dpi; }
+
     // The windows made so far that still exist, oldest first.
     const std::vector<THeadlessWindow*>& Windows() const { return FWindows; }
     THeadlessWindow* LastWindow() const { return FWindows.empty() ? nullptr : FWindows.back(); }
@@ -85,4 +89,5 @@ private:
     std::vector<THeadlessWindow*> FWindows;
     std::vector<TWindowParams> FCreated;
     std::uint32_t FTime = 0;
+    double FDensity = DefaultScreenDensity;
 };
