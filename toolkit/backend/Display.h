@@ -56,8 +56,9 @@ struct TWindowParams {
     std::vector<TPixelBuffer> Icons;
     // A message box names the window it belongs to; null for the main window.
     TNativeWindow* Owner = nullptr;
-    // The whole factor the window's contents are drawn at; the pointer shapes it shows are
-    // drawn at the same factor.
+    // The whole factor the window's contents are drawn at, for what the display draws itself.
+    // The X11 display's pointer shapes come from the cursor theme, which already takes its
+    // size from the same Xft.dpi (libxcb-cursor: Xcursor.size, else Xft.dpi * 16 / 72).
     int ScaleFactor = 1;
 };
 
