@@ -11,8 +11,9 @@ readonly Scale=2 Pressed=8 Open=9
 echo 'Xft.dpi: 192' | xrdb -merge || give_up "xrdb could not merge the resource"
 start_drill "$drill"
 await_main_window
-[ "$win_w" = 1068 ] && [ "$win_h" = 818 ] ||
+if [ "$win_w" != 1068 ] || [ "$win_h" != 818 ]; then
   fail "the client area is $win_w by $win_h, not 1068 by 818"
+fi
 
 read -r left top < <(cell_box "$Pressed")
 at $((Scale * (left + 30))) $((Scale * (top + 18)))
