@@ -2,6 +2,8 @@
 //   drill_draw_art owl OUTPUT.gif            the owl of the main window
 //   drill_draw_art icon OUTPUT.gif           the icon embedded for the window, MAINICON
 //   drill_draw_art icon-png SIZE OUTPUT.png  the icon at one of the icon theme's sizes
+//   drill_draw_art owl-scaled SCALE OUTPUT.gif   the owl drawn for a window scaled SCALE times
+//   drill_draw_art icon-scaled SCALE OUTPUT.gif  MAINICON drawn for such a window
 
 #include "art/Drawings.h"
 #include "art/PNGWriter.h"
@@ -27,29 +29,36 @@ void WriteFile(const std::string& path, const std::vector<std::byte>& bytes) {
     }
 }
 
-int ParseSize(std::string_view text) {
-    int size = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+// what: the number's name in the error ("the icon size").
+int ParseWhole(std::string_view text, const std::string& what) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size()) {
-        throw std::invalid_argument("the icon size '" + std::string(text) +
-                                    "' is not a whole number of pixels");
+        throw std::invalid_argument(what + " '" + std::string(text) + "' is not a whole number");
     }
-    return size;
+    return number;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string which = argc > 1 ? argv[1] : "";
-    const int wanted = which == "icon-png" ? 4 : 3;
-    if (argc != wanted || (which != "owl" && which != "icon" && which != "icon-png")) {
-        std::fprintf(stderr, "usage: %s owl|icon OUTPUT.gif\n       %s icon-png SIZE OUTPUT.png\n",
-                     argv[0], argv[0]);
+    const bool sized = which == "icon-png" || which == "owl-scaled" || which == "icon-scaled";
+    if (argc != (sized ? 4 : 3) || (!sized && which != "owl" && which != "icon")) {
+        std::fprintf(stderr,
+                     "usage: %s owl|icon OUTPUT.gif\n       %s icon-png SIZE OUTPUT.png\n"
+                     "       %s owl-scaled|icon-scaled SCALE OUTPUT.gif\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     try {
         if (which == "icon-png") {
-            WriteFile(argv[3], EncodePNG(DrawIcon(ParseSize(argv[2]))));
+            WriteFile(argv[3], EncodePNG(DrawIcon(ParseWhole(argv[2], "the icon size"))));
+        } else if (sized) {
+            const int scale = ParseWhole(argv[2], "the scale");
+            const TPixelBuffer image =
+                which == "owl-scaled" ? DrawOwl(scale) : DrawWindowIcon(scale);
+            WriteFile(argv[3], EncodeGIF(Quantise(image)));
         } else {
             const TPixelBuffer image = which == "owl" ? DrawOwl() : DrawIcon(WindowIconSize);
             WriteFile(argv[2], EncodeGIF(Quantise(image)));

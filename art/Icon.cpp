@@ -105,6 +105,14 @@ TPixelBuffer DrawGridHead(const TGridHead& head) {
     return sketch.Resolve();
 }
 
+// The head as the icon of size from 32 on shows it, on a sketch of that size (at any scale).
+void DrawHeadIcon(TSketch& sketch, int size) {
+    // As at 48: the head 1.08 times the window picture's, its centre a twelfth below the middle.
+    const double scale = 1.08 * (size / 48.0);
+    const bool small = size < WindowIconSize;
+    DrawOwlHead(sketch, {size / 2.0, 26.0 * size / 48}, scale, small ? 1.3 : 1.1 * scale, !small);
+}
+
 } // namespace
 
 TPixelBuffer DrawIcon(int size) {
@@ -126,12 +134,23 @@ TPixelBuffer DrawIcon(int size) {
     // be a one-pixel smear between the eyes' rims and the head's, so it is left out, and the
     // outline is kept a little over a pixel wide so that it still reads (scaled, it would be
     // under one).
-    // As at 48: the head 1.08 times the window picture's, its centre a twelfth below the middle.
-    const double scale = 1.08 * (size / 48.0);
+    if (size == WindowIconSize) {
+        return DrawWindowIcon(1);
+    }
     TSketch sketch(size, size);
-    const bool small = size < WindowIconSize;
-    DrawOwlHead(sketch, {size / 2.0, 26.0 * size / 48}, scale, small ? 1.3 : 1.1 * scale, !small);
-    // The 48 one is also the embedded GIF's, whose transparency is one keyed colour, so its
-    // pixels are in or out; the others carry their smoothed edges in the PNG's alpha channel.
-    return size == WindowIconSize ? sketch.Resolve() : sketch.ResolveTranslucent();
+    DrawHeadIcon(sketch, size);
+    // The window icon's transparency is one keyed colour; these carry their smoothed edges in
+    // the PNG's alpha channel.
+    return sketch.ResolveTranslucent();
+}
+
+TPixelBuffer DrawWindowIcon(int scale) {
+    if (scale != 1 && std::ranges::find(DenseScales, scale) == DenseScales.end()) {
+        throw std::invalid_argument("the window icon is not drawn at " + std::to_string(scale) +
+                                    " times its size");
+    }
+    TSketch sketch(WindowIconSize, WindowIconSize, 4, scale);
+    DrawHeadIcon(sketch, WindowIconSize);
+    // The embedded GIF's transparency is one keyed colour, so its pixels are in or out.
+    return sketch.Resolve();
 }

@@ -1,6 +1,10 @@
 #include "art/Drawings.h"
 #include "art/OwlColours.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
 namespace {
 
 constexpr double RimWidth = 1.1;
@@ -54,8 +58,12 @@ void DrawOwlHead(TSketch& sketch, TPointF centre, double scale, double rim, bool
     sketch.OutlinedPolygon({at(-3.6, 5.5), at(3.6, 5.5), at(0, 13)}, owlBeak, owlRim, rim);
 }
 
-TPixelBuffer DrawOwl() {
-    TSketch sketch(67, 78);
+TPixelBuffer DrawOwl(int scale) {
+    if (scale != 1 && std::ranges::find(DenseScales, scale) == DenseScales.end()) {
+        throw std::invalid_argument("the owl is not drawn at " + std::to_string(scale) +
+                                    " times its size");
+    }
+    TSketch sketch(67, 78, 4, scale);
     // Behind the body: the arms (so their roots vanish under it) and the feet (so it sits on
     // them).
     DrawArm(sketch, {{18, 39}, {2.9, 52}, {17, 66}}, 2.3);

@@ -4,23 +4,26 @@
 #include <cmath>
 #include <numbers>
 
-TSketch::TSketch(int width, int height, int samplesPerPixel)
-    : FWidth(width), FHeight(height), FSamples(samplesPerPixel),
-      FGrid(static_cast<std::size_t>(width * samplesPerPixel) * (height * samplesPerPixel), 0) {}
+TSketch::TSketch(int width, int height, int samplesPerPixel, int scale)
+    : FWidth(width * scale), FHeight(height * scale), FSamples(samplesPerPixel), FScale(scale),
+      FGrid(static_cast<std::size_t>(FWidth * samplesPerPixel) * (FHeight * samplesPerPixel), 0) {}
 
 void TSketch::Fill(double left, double top, double right, double bottom,
                    const std::function<bool(double, double)>& inside, TColor color) {
     const int columns = FWidth * FSamples;
     const int rows = FHeight * FSamples;
-    const int x0 = std::max(0, static_cast<int>(std::floor(left * FSamples)));
-    const int x1 = std::min(columns, static_cast<int>(std::ceil(right * FSamples)) + 1);
-    const int y0 = std::max(0, static_cast<int>(std::floor(top * FSamples)));
-    const int y1 = std::min(rows, static_cast<int>(std::ceil(bottom * FSamples)) + 1);
+    // Samples per unit of the drawing's coordinates; at scale 1 the same arithmetic as
+    // samples per pixel, so that the pictures at scale 1 keep every bit.
+    const int perUnit = FSamples * FScale;
+    const int x0 = std::max(0, static_cast<int>(std::floor(left * perUnit)));
+    const int x1 = std::min(columns, static_cast<int>(std::ceil(right * perUnit)) + 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(top * perUnit)));
+    const int y1 = std::min(rows, static_cast<int>(std::ceil(bottom * perUnit)) + 1);
     const std::uint32_t pixel = 0xFF000000U | color.Packed();
     for (int sy = y0; sy < y1; ++sy) {
-        const double y = (sy + 0.5) / FSamples;
+        const double y = (sy + 0.5) / perUnit;
         for (int sx = x0; sx < x1; ++sx) {
-            if (inside((sx + 0.5) / FSamples, y)) {
+            if (inside((sx + 0.5) / perUnit, y)) {
                 FGrid[static_cast<std::size_t>(sy) * columns + sx] = pixel;
             }
         }

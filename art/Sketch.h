@@ -2,8 +2,10 @@
 
 // A drawing surface for the program's pictures: flat-coloured shapes painted one over another
 // on a grid of several samples per pixel, then averaged down, which gives smooth edges without
-// any antialiasing in the shapes themselves. Coordinates are in pixels of the final picture,
-// x to the right and y downward.
+// any antialiasing in the shapes themselves. Coordinates are in pixels of the final picture at
+// scale 1, x to the right and y downward; a sketch at a whole scale above 1 is the same drawing
+// on a picture that many times wider and higher, every figure drawn anew at that size (a
+// window on a dense screen shows it), not the small picture enlarged.
 
 #include "toolkit/graphics/PixelBuffer.h"
 
@@ -18,7 +20,8 @@ struct TPointF {
 
 class TSketch {
 public:
-    TSketch(int width, int height, int samplesPerPixel = 4);
+    // A picture of width * scale by height * scale pixels.
+    TSketch(int width, int height, int samplesPerPixel = 4, int scale = 1);
 
     // An ellipse around centre, turned by angle degrees (clockwise on screen).
     void Ellipse(TPointF centre, double rx, double ry, TColor color, double angle = 0);
@@ -56,9 +59,11 @@ private:
     void Fill(double left, double top, double right, double bottom,
               const std::function<bool(double, double)>& inside, TColor color);
 
+    // In pixels of the picture, scale included.
     int FWidth;
     int FHeight;
     int FSamples;
+    int FScale;
     // One 0xAARRGGBB per sample; alpha 0 where nothing was painted.
     std::vector<std::uint32_t> FGrid;
 };

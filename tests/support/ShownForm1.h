@@ -2,20 +2,25 @@
 
 // The main window made as the program makes it (definition read, FormCreate run, window shown,
 // first paint presented) on a display in memory of the given kind; destroyed again with its
-// controls. Tests use the headless display, benchmarks a quieter one that keeps no log.
+// controls. Tests use the headless display, benchmarks a quieter one that keeps no log; prepare
+// sets the display up before the window is made (a screen density, say).
 
 #include "toolkit/forms/Application.h"
 #include "toolkit/pictures/GIFImage.h"
 #include "ui/Unit1.h"
 
+#include <functional>
 #include <memory>
 
 template <class TDisplayKind>
 class TShownForm1 {
 public:
-    TShownForm1() {
+    explicit TShownForm1(const std::function<void(TDisplayKind&)>& prepare = {}) {
         RegisterGIFImage();
         auto display = std::make_unique<TDisplayKind>();
+        if (prepare) {
+            prepare(*display);
+        }
         Display = display.get();
         App.SetDisplay(std::move(display));
         App.CreateForm(Form1);

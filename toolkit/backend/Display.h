@@ -35,6 +35,9 @@ enum class TPointerShape { Arrow, Hand };
 // names none.
 inline constexpr std::uint32_t DefaultDoubleClickTime = 500;
 
+// The density of an ordinary screen, in dots per inch, where the desktop names none.
+inline constexpr double DefaultScreenDensity = 96;
+
 class TNativeWindow;
 
 struct TWindowParams {
@@ -54,6 +57,10 @@ struct TWindowParams {
     std::vector<TPixelBuffer> Icons;
     // A message box names the window it belongs to; null for the main window.
     TNativeWindow* Owner = nullptr;
+    // The whole factor the window's contents are drawn at, for what the display draws itself.
+    // The X11 display's pointer shapes come from the cursor theme, which already takes its
+    // size from the same Xft.dpi (libxcb-cursor: Xcursor.size, else Xft.dpi * 16 / 72).
+    int ScaleFactor = 1;
 };
 
 class TNativeWindow {
@@ -118,4 +125,6 @@ public:
     virtual bool AccessibleModeRequested() const { return false; }
     // How the desktop asks text to be drawn; none set by default.
     virtual TTextSettings TextSettings() const { return {}; }
+    // The density the desktop asks windows to be drawn for, in dots per inch; always positive.
+    virtual double ScreenDensity() const { return DefaultScreenDensity; }
 };

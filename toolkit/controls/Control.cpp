@@ -65,6 +65,11 @@ int TControl::ScaleFactor() const {
     return root != nullptr ? root->FScaleFactor : 1;
 }
 
+void TControl::ChangeScale(int factor) {
+    SetBounds(FLeft * factor, FTop * factor, FWidth * factor, FHeight * factor);
+    Font.SetHeight(Font.Height() * factor);
+}
+
 TLook TControl::Look() const {
     const TWindowRoot* root = WindowRoot();
     return root != nullptr ? root->FLook : TLook::Classic;

@@ -19,6 +19,9 @@ class TWindowRoot;
 
 enum TCursor { crDefault, crArrow, crHandPoint };
 
+// The largest whole factor a window is drawn at (four times, for screens of 336 dpi and more).
+inline constexpr int MaxScaleFactor = 4;
+
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
@@ -56,6 +59,11 @@ public:
     // The whole factor its window is drawn at (1 on a screen of ordinary density): drawing
     // sizes that are not part of a box, such as a line's width, are multiplied by it.
     int ScaleFactor() const;
+    // Multiplies what the control's look is measured in by factor, once, as its window is
+    // scaled (TWindowRoot::ChangeScale): the box and the font's height here; controls add the
+    // sizes of their own (a pen's width, the picture shown) and re-measure what fits itself.
+    // Runs with ScaleFactor already the window's new one.
+    virtual void ChangeScale(int factor);
 
     // Hiding or disabling a control also takes the focus and the mouse away from it and from
     // whatever lies inside it (TWindowRoot).

@@ -47,6 +47,13 @@ THit TWinControl::HitTest(TPoint point) {
     return {this, point};
 }
 
+void TWinControl::ChangeScale(int factor) {
+    TControl::ChangeScale(factor);
+    for (int i = 0; i < ControlCount(); ++i) {
+        Controls(i)->ChangeScale(factor);
+    }
+}
+
 void TWinControl::PaintControls(TCanvas& canvas, const TRect& dirty) {
     TRect area = dirty.Intersect(ClientRect());
     if (area.IsEmpty()) {

@@ -22,6 +22,8 @@ public:
     ~TWinControl() override;
 
     bool IsWindowed() const override { return true; }
+    // Scales the children too.
+    void ChangeScale(int factor) override;
 
     // Lightweight children bottom to top, then windowed children in creation order.
     int ControlCount() const { return static_cast<int>(FControls.size() + FWinControls.size()); }

@@ -7,6 +7,8 @@
 #include "toolkit/graphics/PropertyChange.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 TWindowRoot::TWindowRoot(TComponent* owner) : TWinControl(owner) {}
 
@@ -60,6 +62,19 @@ void TWindowRoot::SetTextSettings(const TTextSettings& settings) {
     if (ChangeProperty(FTextSettings, settings)) {
         InvalidateClientRect(ClientRect());
     }
+}
+
+void TWindowRoot::ChangeScale(int factor) {
+    if (factor < 1 || FScaleFactor * factor > MaxScaleFactor) {
+        throw std::invalid_argument("a window drawn at " + std::to_string(FScaleFactor) +
+                                    " times cannot be scaled by " + std::to_string(factor) +
+                                    ": the factor must be at least 1 and the result at most " +
+                                    std::to_string(MaxScaleFactor));
+    }
+    // First, so that each control finds the window's new factor as it scales.
+    FScaleFactor *= factor;
+    TWinControl::ChangeScale(factor);
+    InvalidateClientRect(ClientRect());
 }
 
 void TWindowRoot::InvalidateClientRect(const TRect& rect) {

@@ -86,8 +86,13 @@ public:
 
     // --- Scale.
 
-    // The whole factor the window is drawn at (TControl::ScaleFactor); 1 until it is set.
+    // The whole factor the window is drawn at (TControl::ScaleFactor); 1 until it is scaled.
     int ScaleFactor() const { return FScaleFactor; }
+    // Scales the window and everything on it by factor (the window's size and place, each
+    // control's box, font and own sizes) and repaints it whole. The window is then drawn at
+    // ScaleFactor() times factor, which must not exceed MaxScaleFactor; a factor below 1, or
+    // one that would, raises std::invalid_argument and changes nothing.
+    void ChangeScale(int factor) override;
 
     // --- Painting.
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 TApplication Application;
 
@@ -35,14 +37,19 @@ TDisplay& TApplication::Display() {
     return *FDisplay;
 }
 
-const std::vector<TPixelBuffer>& TApplication::Icons() {
-    if (!FIconsLoaded) {
+const std::vector<TPixelBuffer>& TApplication::Icons(int factor) {
+    if (factor < 1 || factor > MaxScaleFactor) {
+        throw std::invalid_argument("there are no icons for windows scaled by " +
+                                    std::to_string(factor));
+    }
+    std::optional<std::vector<TPixelBuffer>>& icons = FIcons[std::size_t(factor - 1)];
+    if (!icons) {
         // Once only, even when the picture is broken: the error box that reports it needs
         // icons too, and goes without.
-        FIconsLoaded = true;
-        FIcons = LoadApplicationIcons();
+        icons.emplace();
+        *icons = LoadApplicationIcons(factor);
     }
-    return FIcons;
+    return *icons;
 }
 
 void CompleteFormCreation(TApplication& application, TForm* form) {

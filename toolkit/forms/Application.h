@@ -14,8 +14,10 @@
 
 #include "toolkit/backend/Display.h"
 #include "toolkit/controls/Component.h"
+#include "toolkit/controls/Control.h"
 #include "toolkit/forms/ApplicationTitle.h"
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -72,9 +74,10 @@ public:
     void SetDisplay(std::unique_ptr<TDisplay> display);
     TDisplay& Display();
 
-    // The application icon at 16, 32 and 48 pixels, from the resource "MAINICON"; empty when the
-    // executable carries none.
-    const std::vector<TPixelBuffer>& Icons();
+    // The application icon at 16, 32 and 48 pixels, from the resource "MAINICON", and for a
+    // window scaled by factor above 1 the one drawn for it (LoadApplicationIcons); empty when
+    // the executable carries none.
+    const std::vector<TPixelBuffer>& Icons(int factor = 1);
 
     // Shows a modal error box captioned caption with text and an OK button.
     void ShowErrorBox(const std::string& caption, const std::string& text);
@@ -103,8 +106,8 @@ private:
     std::function<std::unique_ptr<TDisplay>()> FDisplayFactory;
     std::unique_ptr<TDisplay> FDisplay;
     std::vector<TForm*> FForms;
-    bool FIconsLoaded = false;
-    std::vector<TPixelBuffer> FIcons;
+    // The icons for each factor, read when a window first asks for them.
+    std::array<std::optional<std::vector<TPixelBuffer>>, MaxScaleFactor> FIcons;
     TLoopClock FClock = [] { return std::chrono::steady_clock::now(); };
     // When the first input after the last paint was taken; empty while the screen shows every
     // input handled.

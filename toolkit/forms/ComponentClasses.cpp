@@ -9,6 +9,7 @@
 #include "toolkit/widgets/SpeedButton.h"
 #include "toolkit/widgets/XPManifest.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -119,6 +120,18 @@ const TComponentClass& ShapeClass() {
     return cls;
 }
 
+// The picture an image shows in a window drawn at factor: "Picture2x" and so on, one for each
+// factor above 1.
+static_assert(MaxScaleFactor == 4, "ImageClass names a picture for each factor from 2 up");
+TDataProperty ScaledPictureProp(int factor) {
+    return {"Picture" + std::to_string(factor) + "x",
+            [factor](TComponent& component, const std::string& className,
+                     std::span<const std::byte> data) {
+                dynamic_cast<TImage&>(component).ScaledPicture(factor).LoadFromStream(className,
+                                                                                      data);
+            }};
+}
+
 const TComponentClass& ImageClass() {
     static const TComponentClass cls{
         .Name = "TImage",
@@ -129,7 +142,8 @@ const TComponentClass& ImageClass() {
                 Prop("AutoSize", &TImage::SetAutoSize, ReadBoolean),
                 Prop("Transparent", &TImage::SetTransparent, ReadBoolean),
             },
-        .DataProperties = {DataProp("Picture", &TImage::Picture)},
+        .DataProperties = {DataProp("Picture", &TImage::Picture), ScaledPictureProp(2),
+                           ScaledPictureProp(3), ScaledPictureProp(4)},
     };
     return cls;
 }

@@ -1,13 +1,23 @@
 #include "toolkit/forms/Form.h"
 
 #include "toolkit/forms/Application.h"
+#include "toolkit/forms/ComponentClasses.h"
 #include "toolkit/forms/DefinitionReader.h"
 #include "toolkit/forms/LookChoice.h"
 #include "toolkit/forms/Resources.h"
+#include "toolkit/forms/ScaleChoice.h"
+
+#include <limits>
 
 namespace {
 // The client size of a new form, until its definition or its program gives it one.
 constexpr TSize DefaultSize{320, 240};
+
+// Scaled, a control's origin in the window and its box's far edge (see DefinitionReader.cpp)
+// still stay far inside int for any definition that reads.
+static_assert(1LL * MaxScaleFactor * (MaxNestingDepth + 1) *
+                  (MaxPosition - MinPosition + MaxPixelSize) <
+              std::numeric_limits<int>::max() / 64);
 } // namespace
 
 TForm::TForm(TComponent* owner) : TWindowRoot(owner) {
@@ -57,6 +67,13 @@ void TForm::CreateHandle() {
         return;
     }
     TApplication& application = Application();
+    // Once, before the window exists, with the definition read and OnCreate run: from here on
+    // everything is in the screen's pixels, the window's size and place, the controls' boxes
+    // and the positions of events alike, so no code above the backend converts a coordinate.
+    const int factor = ChooseScaleFactor(application.Display());
+    if (factor != 1) {
+        ChangeScale(factor);
+    }
     TWindowParams params;
     params.Caption = Caption();
     params.ClientWidth = Width();
@@ -67,7 +84,8 @@ void TForm::CreateHandle() {
     params.Frame = FBorderStyle == bsToolWindow ? TFrameKind::ToolWindow : TFrameKind::Dialog;
     params.StayOnTop = FFormStyle == fsStayOnTop;
     params.ApplicationTitle = application.Title();
-    params.Icons = application.Icons();
+    params.Icons = application.Icons(ScaleFactor());
+    params.ScaleFactor = ScaleFactor();
     if (application.MainForm() != nullptr && application.MainForm() != this) {
         params.Owner = application.MainForm()->NativeWindow();
     }

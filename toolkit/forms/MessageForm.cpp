@@ -45,10 +45,11 @@ public:
                 }
                 auto coverage = static_cast<std::uint8_t>(std::clamp(edge + 0.5, 0.0, 1.0) * 255);
                 canvas.BlendPixel(x, y, SignRed, coverage);
-                // The cross: both diagonals, 3 pixels wide, inside the inner half of the disc.
+                // The cross: both diagonals, 3 pixels wide at the ordinary scale, inside the
+                // inner half of the disc.
                 double diagonal = std::min(std::abs(dx - dy), std::abs(dx + dy)) / std::sqrt(2.0);
-                if (diagonal < CrossHalfWidth && std::abs(dx) < radius * CrossReach &&
-                    std::abs(dy) < radius * CrossReach) {
+                if (diagonal < CrossHalfWidth * ScaleFactor() &&
+                    std::abs(dx) < radius * CrossReach && std::abs(dy) < radius * CrossReach) {
                     canvas.SetPixel(x, y, clWhite);
                 }
             }
@@ -65,31 +66,49 @@ TMessageForm::TMessageForm(TComponent* owner, const std::string& caption, const 
     SetPosition(poScreenCenter);
     SetColor(clWhite);
 
-    auto* icon = new TErrorIcon(this);
-    icon->SetBounds(Margin, Margin, IconSize, IconSize);
-    icon->SetParent(this);
+    FIcon = new TErrorIcon(this);
+    FIcon->SetParent(this);
 
     FText = new TLabel(this);
     FText->Font.SetName(FontName);
     FText->Font.SetHeight(FontHeight);
     FText->SetTransparent(true);
     FText->SetWordWrap(true);
-    FText->SetBounds(Margin * 2 + IconSize, Margin + TextDrop, TextWidth, FirstTextHeight);
-    FText->SetAutoSize(true);
+    // Fitted once it has its place and wrap width (Arrange).
+    FText->SetAutoSize(false);
     FText->SetCaption(text);
     FText->SetParent(this);
-
-    int width = std::max(FText->Left() + FText->Width() + Margin, ButtonWidth + 2 * Margin);
-    int buttonTop = std::max(icon->Top() + icon->Height(), FText->Top() + FText->Height()) + Margin;
 
     FOkButton = new TButton(this);
     FOkButton->SetCaption("OK");
     FOkButton->Font.SetName(FontName);
     FOkButton->Font.SetHeight(FontHeight);
-    FOkButton->SetBounds(width - Margin - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
     FOkButton->OnClick = [this](TObject*) { Close(); };
     FOkButton->SetParent(this);
 
+    Arrange();
+}
+
+void TMessageForm::ChangeScale(int factor) {
+    TForm::ChangeScale(factor);
+    Arrange();
+}
+
+void TMessageForm::Arrange() {
+    const int s = ScaleFactor();
+    FIcon->SetBounds(Margin * s, Margin * s, IconSize * s, IconSize * s);
+    // The text fits itself to its lines, wrapped at the width given here.
+    FText->SetAutoSize(false);
+    FText->SetBounds((Margin * 2 + IconSize) * s, (Margin + TextDrop) * s, TextWidth * s,
+                     FirstTextHeight * s);
+    FText->SetAutoSize(true);
+
+    int width =
+        std::max(FText->Left() + FText->Width() + Margin * s, (ButtonWidth + 2 * Margin) * s);
+    int buttonTop =
+        std::max(FIcon->Top() + FIcon->Height(), FText->Top() + FText->Height()) + Margin * s;
+    FOkButton->SetBounds(width - (Margin + ButtonWidth) * s, buttonTop, ButtonWidth * s,
+                         ButtonHeight * s);
     SetClientWidth(width);
-    SetClientHeight(buttonTop + ButtonHeight + Margin);
+    SetClientHeight(buttonTop + (ButtonHeight + Margin) * s);
 }

@@ -17,7 +17,15 @@ public:
     TLabel* Text() const { return FText; }
     TButton* OkButton() const { return FOkButton; }
 
+    // Lays the box out anew at the new factor: the text wraps at the scaled width, and the
+    // button and the window follow the text's new height.
+    void ChangeScale(int factor) override;
+
 private:
+    // Places the parts and sizes the window at the window's scale factor.
+    void Arrange();
+
+    TControl* FIcon = nullptr;
     TLabel* FText = nullptr;
     TButton* FOkButton = nullptr;
 };

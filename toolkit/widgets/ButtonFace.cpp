@@ -3,6 +3,8 @@
 #include "toolkit/widgets/ControlText.h"
 #include "toolkit/widgets/ThemedFrame.h"
 
+#include <algorithm>
+
 namespace {
 
 // The visual style's push button, face and border for each state.
@@ -33,6 +35,13 @@ void Bevel(TCanvas& canvas, const TRect& r, TColor topLeft, TColor bottomRight) 
     canvas.VerticalLine(r.Right - 1, r.Top, r.Bottom, bottomRight);
 }
 
+// The same edge width pixels wide: that many bevels, one inside the other.
+void ThickBevel(TCanvas& canvas, const TRect& r, TColor topLeft, TColor bottomRight, int width) {
+    for (int inset = 0; inset < width; ++inset) {
+        Bevel(canvas, r.Inflate(-inset, -inset), topLeft, bottomRight);
+    }
+}
+
 const TThemedColors& ThemedColors(const TButtonState& state, bool enabled) {
     if (!enabled) {
         return ThemedDisabled;
@@ -46,77 +55,89 @@ const TThemedColors& ThemedColors(const TButtonState& state, bool enabled) {
     return state.Focused ? ThemedFocused : ThemedNormal;
 }
 
-void DrawThemedFace(TCanvas& canvas, const TRect& box, const TButtonState& state, bool enabled) {
+// line: the width of one edge line, the control's scale factor.
+void DrawThemedFace(TCanvas& canvas, const TRect& box, const TButtonState& state, bool enabled,
+                    int line) {
     const TThemedColors& colors = ThemedColors(state, enabled);
-    canvas.FillRect(box.Inflate(-1, -1), colors.Face);
-    DrawThemedFrame(canvas, box, colors.Border);
+    canvas.FillRect(box.Inflate(-line, -line), colors.Face);
+    DrawThemedFrame(canvas, box, colors.Border, line);
 }
 
-void DrawClassicFace(TCanvas& canvas, const TRect& box, const TButtonState& state) {
+void DrawClassicFace(TCanvas& canvas, const TRect& box, const TButtonState& state, int line) {
     TRect r = box;
     if (state.Focused) {
-        canvas.FrameRect(r, clBlack);
-        r = r.Inflate(-1, -1);
+        ThickBevel(canvas, r, clBlack, clBlack, line);
+        r = r.Inflate(-line, -line);
     }
     canvas.FillRect(r, state.Hot && !state.Pressed ? ClassicHotFace : clBtnFace);
     if (state.Flat) {
         // A flat button shows a thin edge only: raised under the pointer, sunk while held.
         if (state.Pressed) {
-            Bevel(canvas, r, clBtnShadow, clBtnHighlight);
+            ThickBevel(canvas, r, clBtnShadow, clBtnHighlight, line);
         } else {
-            Bevel(canvas, r, clBtnHighlight, clBtnShadow);
+            ThickBevel(canvas, r, clBtnHighlight, clBtnShadow, line);
         }
         return;
     }
+    const TRect inner = r.Inflate(-line, -line);
     if (state.Pressed) {
-        Bevel(canvas, r, cl3DDkShadow, clBtnHighlight);
-        Bevel(canvas, r.Inflate(-1, -1), clBtnShadow, cl3DLight);
+        ThickBevel(canvas, r, cl3DDkShadow, clBtnHighlight, line);
+        ThickBevel(canvas, inner, clBtnShadow, cl3DLight, line);
     } else {
-        Bevel(canvas, r, clBtnHighlight, cl3DDkShadow);
-        Bevel(canvas, r.Inflate(-1, -1), cl3DLight, clBtnShadow);
+        ThickBevel(canvas, r, clBtnHighlight, cl3DDkShadow, line);
+        ThickBevel(canvas, inner, cl3DLight, clBtnShadow, line);
     }
 }
 
 } // namespace
 
-void DrawFocusRect(TCanvas& canvas, const TRect& rect, TColor color) {
+void DrawFocusRect(TCanvas& canvas, const TRect& rect, TColor color, int dotSize) {
     if (rect.IsEmpty()) {
         return;
     }
-    // One phase for the whole outline, so the dots of neighbouring sides meet evenly.
+    // One phase for the whole outline, so the dots of neighbouring sides meet evenly; counted
+    // from the rectangle's corner, so that a scaled button's dots fall as its unscaled ones.
     auto dot = [&](int x, int y) {
-        if (((x + y) & 1) == 0) {
+        if ((((x - rect.Left) / dotSize + (y - rect.Top) / dotSize + rect.Left + rect.Top) & 1) ==
+            0) {
             canvas.SetPixel(x, y, color);
         }
     };
+    const int band = std::min({dotSize, rect.Width(), rect.Height()});
     for (int x = rect.Left; x < rect.Right; ++x) {
-        dot(x, rect.Top);
-        dot(x, rect.Bottom - 1);
+        for (int d = 0; d < band; ++d) {
+            dot(x, rect.Top + d);
+            dot(x, rect.Bottom - 1 - d);
+        }
     }
-    for (int y = rect.Top + 1; y < rect.Bottom - 1; ++y) {
-        dot(rect.Left, y);
-        dot(rect.Right - 1, y);
+    for (int y = rect.Top + band; y < rect.Bottom - band; ++y) {
+        for (int d = 0; d < band; ++d) {
+            dot(rect.Left + d, y);
+            dot(rect.Right - 1 - d, y);
+        }
     }
 }
 
 void DrawButton(TCanvas& canvas, const TControl& button, const TButtonState& state, TLook look) {
     const TRect box = button.ClientRect();
+    const int line = button.ScaleFactor();
     const bool showsFace = !state.Flat || state.Hot || state.Pressed;
     if (showsFace) {
         if (look == TLook::Themed) {
-            DrawThemedFace(canvas, box, state, button.Enabled());
+            DrawThemedFace(canvas, box, state, button.Enabled(), line);
         } else {
-            DrawClassicFace(canvas, box, state);
+            DrawClassicFace(canvas, box, state, line);
         }
     }
     // The classic pressed face is sunk, and its caption moves down and right with it.
     TRect textBox = box;
     if (look == TLook::Classic && state.Pressed) {
-        textBox = textBox.Offset(1, 1);
+        textBox = textBox.Offset(line, line);
     }
     DrawControlText(canvas, button, textBox, button.Caption(),
                     {.Alignment = taCenter, .Layout = tlCenter, .WordWrap = false});
     if (state.Focused) {
-        DrawFocusRect(canvas, box.Inflate(-FocusInset, -FocusInset), clBlack);
+        const int inset = FocusInset * line;
+        DrawFocusRect(canvas, box.Inflate(-inset, -inset), clBlack, line);
     }
 }

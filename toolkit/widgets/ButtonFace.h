@@ -18,8 +18,10 @@ struct TButtonState {
     bool Flat = false;
 };
 
-// Draws the whole button over the control's client rectangle in the look given.
+// Draws the whole button over the control's client rectangle in the look given, its edges and
+// the focus rectangle's place and dots at the control's scale factor.
 void DrawButton(TCanvas& canvas, const TControl& button, const TButtonState& state, TLook look);
 
-// A dotted frame, every other pixel of the outline of rect in the colour given.
-void DrawFocusRect(TCanvas& canvas, const TRect& rect, TColor color);
+// A dotted frame along the inside of rect: dots of dotSize by dotSize pixels (1 at the ordinary
+// scale), every other one in the colour given.
+void DrawFocusRect(TCanvas& canvas, const TRect& rect, TColor color, int dotSize = 1);

@@ -13,10 +13,19 @@ constexpr int CaptionGap = 2;
 // The visual style's group frame: one light line.
 constexpr TColor ThemedFrame = RGB(220, 220, 220);
 
-// Two lines one pixel apart, dark outside and light inside, read as a groove in the surface.
-void DrawEtchedFrame(TCanvas& canvas, const TRect& frame) {
-    canvas.FrameRect({frame.Left + 1, frame.Top + 1, frame.Right, frame.Bottom}, clBtnHighlight);
-    canvas.FrameRect({frame.Left, frame.Top, frame.Right - 1, frame.Bottom - 1}, clBtnShadow);
+// Two lines line pixels wide and apart, dark outside and light inside, read as a groove in the
+// surface.
+void DrawEtchedFrame(TCanvas& canvas, const TRect& frame, int line) {
+    for (int inset = 0; inset < line; ++inset) {
+        canvas.FrameRect({frame.Left + line + inset, frame.Top + line + inset, frame.Right - inset,
+                          frame.Bottom - inset},
+                         clBtnHighlight);
+    }
+    for (int inset = 0; inset < line; ++inset) {
+        canvas.FrameRect({frame.Left + inset, frame.Top + inset, frame.Right - line - inset,
+                          frame.Bottom - line - inset},
+                         clBtnShadow);
+    }
 }
 } // namespace
 
@@ -30,16 +39,17 @@ void TGroupBox::PaintBackground(TCanvas& canvas, const TRect& dirty) {
     TSize text = MeasureText(Font, Caption(), format, 0);
     TRect frame = ClientRect();
     frame.Top = text.Height / 2;
+    const int line = ScaleFactor();
     if (Look() == TLook::Themed) {
-        DrawThemedFrame(canvas, frame, ThemedFrame);
+        DrawThemedFrame(canvas, frame, ThemedFrame, line);
     } else {
-        DrawEtchedFrame(canvas, frame);
+        DrawEtchedFrame(canvas, frame, line);
     }
     if (Caption().empty()) {
         return;
     }
-    TRect captionBox = Bounds(CaptionLeft, 0, text.Width, text.Height);
+    TRect captionBox = Bounds(CaptionLeft * line, 0, text.Width, text.Height);
     // The frame breaks under the caption, a little wider than the text.
-    canvas.FillRect(captionBox.Inflate(CaptionGap, 0), Color());
+    canvas.FillRect(captionBox.Inflate(CaptionGap * line, 0), Color());
     DrawControlText(canvas, *this, captionBox, Caption(), format);
 }

@@ -4,9 +4,16 @@
 // corner (or centred in the box). With auto-size on, the box takes the picture's size whenever
 // a picture arrives. A transparent image leaves what lies beneath wherever the picture is
 // transparent; an opaque one shows its colour there instead.
+//
+// A window drawn at a whole factor above 1 (TControl::ScaleFactor) shows the picture drawn for
+// that factor when the image carries one (ScaledPicture), and Picture at its own size where it
+// carries none: a picture stretched by whole pixels would come out blocky, and a smoothed one
+// blurred.
 
 #include "toolkit/controls/Control.h"
 #include "toolkit/pictures/Picture.h"
+
+#include <array>
 
 class TImage : public TGraphicControl {
 public:
@@ -14,6 +21,11 @@ public:
 
     // Loading a graphic into it resizes the box (with auto-size) and repaints.
     TPicture Picture;
+    // The picture for a window drawn at factor (2 to MaxScaleFactor): Picture drawn at that
+    // many times its size. Any other factor raises std::invalid_argument.
+    TPicture& ScaledPicture(int factor);
+    // What the image shows at its window's factor.
+    const TPicture& ShownPicture() const;
 
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool autoSize);
@@ -22,6 +34,7 @@ public:
     bool Center() const { return FCenter; }
     void SetCenter(bool center);
 
+    void ChangeScale(int factor) override;
     void Paint(TCanvas& canvas) override;
 
 private:
@@ -31,6 +44,7 @@ private:
     // The picture's top-left corner in the box.
     TPoint PicturePlace() const;
 
+    std::array<TPicture, MaxScaleFactor - 1> FScaledPictures;
     bool FAutoSize = false;
     bool FTransparent = false;
     bool FCenter = false;

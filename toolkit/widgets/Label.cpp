@@ -56,8 +56,18 @@ void TLabel::AdjustBounds() {
         return;
     }
     // Wrapped text keeps to the box's present width; the box then narrows to the widest line.
-    TSize size = MeasureText(Font, Caption(), FFormat, FFormat.WordWrap ? Width() : 0);
+    FWrapWidth = Width();
+    TSize size = MeasureText(Font, Caption(), FFormat, FFormat.WordWrap ? FWrapWidth : 0);
     SetBounds(Left(), Top(), size.Width, size.Height);
+}
+
+void TLabel::ChangeScale(int factor) {
+    const int wrapWidth = FWrapWidth * factor;
+    TGraphicControl::ChangeScale(factor);
+    if (FAutoSize && FFormat.WordWrap && !Loading()) {
+        SetBounds(Left(), Top(), wrapWidth, Height());
+        AdjustBounds();
+    }
 }
 
 void TLabel::Paint(TCanvas& canvas) {

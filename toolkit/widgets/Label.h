@@ -25,6 +25,10 @@ public:
     void SetAutoSize(bool autoSize);
 
     void Loaded() override;
+    // Wrapped text that fits its box keeps its lines: it wraps at the width it was last fitted
+    // at, scaled, rather than at its narrowed box, scaled, which a line of the larger font may
+    // just exceed, as glyphs at twice the height are not always exactly twice as wide.
+    void ChangeScale(int factor) override;
     void Paint(TCanvas& canvas) override;
 
 protected:
@@ -39,4 +43,6 @@ private:
     TTextFormat FFormat;
     bool FTransparent = false;
     bool FAutoSize = true;
+    // The width wrapped text was last fitted at, before the box narrowed to its widest line.
+    int FWrapWidth = 0;
 };

@@ -43,6 +43,11 @@ void TShape::SetShape(TShapeType shape) {
     }
 }
 
+void TShape::ChangeScale(int factor) {
+    TGraphicControl::ChangeScale(factor);
+    Pen.SetWidth(Pen.Width() * factor);
+}
+
 void TShape::Paint(TCanvas& canvas) {
     TRect figure = ShapeFigureRect(ClientRect(), Pen.Width());
     if (IsSquare(FShape)) {

@@ -21,6 +21,8 @@ public:
     TShapeType Shape() const { return FShape; }
     void SetShape(TShapeType shape);
 
+    // The pen widens with the box, so that the figure keeps its proportions.
+    void ChangeScale(int factor) override;
     void Paint(TCanvas& canvas) override;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "toolkit/graphics/Canvas.h"
 
-// A 1-pixel frame whose four corner pixels are only partly covered, so that the frame reads as
-// slightly rounded.
-void DrawThemedFrame(TCanvas& canvas, const TRect& rect, TColor color);
+// A frame lineWidth pixels wide (1 at the ordinary scale), drawn as that many 1-pixel frames one
+// inside the other, each with its four corner pixels only partly covered, so that the frame
+// reads as slightly rounded.
+void DrawThemedFrame(TCanvas& canvas, const TRect& rect, TColor color, int lineWidth = 1);

@@ -58,6 +58,10 @@ public:
     TTextSettings TextSettings() const override { return FTextSettings; }
     void SetTextSettings(const TTextSettings& settings) { FTextSettings = settings; }
 
+    // What ScreenDensity reports: DefaultScreenDensity until a test sets another.
+    double ScreenDensity() const override { return FDensity; }
+    void SetScreenDensity(double dpi) { FDensity = dpi; }
+
     // The windows made so far that still exist, oldest first.
     const std::vector<THeadlessWindow*>& Windows() const { return FWindows; }
     THeadlessWindow* LastWindow() const { return FWindows.empty() ? nullptr : FWindows.back(); }
@@ -89,4 +93,5 @@ private:
     std::vector<TWindowParams> FCreated;
     std::uint32_t FTime = 0;
     TTextSettings FTextSettings;
+    double FDensity = DefaultScreenDensity;
 };

@@ -2,6 +2,7 @@
 
 #include "toolkit/backend/x11/X11Connection.h"
 #include "toolkit/backend/x11/X11Cursors.h"
+#include "toolkit/backend/x11/X11Density.h"
 #include "toolkit/backend/x11/X11EventReader.h"
 #include "toolkit/backend/x11/X11ResourceBoolean.h"
 #include "toolkit/backend/x11/X11Resources.h"
@@ -11,11 +12,30 @@
 
 #include <cerrno>
 #include <charconv>
+#include <iostream>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
 namespace {
+
+// The X resource "Xft.dpi", which desktops set for every program on a dense screen, for
+// example "Xft.dpi: 192"; the ordinary density when it is not set. Read once, as the display
+// opens, so that a value that is no density is told once.
+double ReadScreenDensity(const TX11Resources& resources) {
+    const std::optional<std::string> value = resources.String("Xft", "Xft", "dpi");
+    if (!value) {
+        return DefaultScreenDensity;
+    }
+    if (const std::optional<double> dpi = ParseScreenDensity(*value)) {
+        return *dpi;
+    }
+    std::cerr << program_invocation_short_name << ": the X resource Xft.dpi \"" << *value
+              << "\" is not a positive number of dots per inch; the windows are drawn for the "
+                 "ordinary "
+              << DefaultScreenDensity << "\n";
+    return DefaultScreenDensity;
+}
 
 class TX11Display final : public TDisplay {
 public:
@@ -24,7 +44,8 @@ public:
           // Until the first window names the application, resources are looked up under the
           // name the program was started by.
           FInstance(InstanceNameOf(program_invocation_short_name)),
-          FClass(program_invocation_short_name), FStartupId(std::move(startupId)) {}
+          FClass(program_invocation_short_name), FStartupId(std::move(startupId)),
+          FDensity(ReadScreenDensity(FResources)) {}
 
     std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override {
         // A display given up opens no more windows.
@@ -80,6 +101,8 @@ public:
         });
     }
 
+    double ScreenDensity() const override { return FDensity; }
+
 private:
     TX11Connection FConnection;
     std::unordered_map<xcb_window_t, TX11Window*> FWindows;
@@ -89,6 +112,7 @@ private:
     std::string FInstance;
     std::string FClass;
     std::string FStartupId;
+    double FDensity;
 };
 
 } // namespace
