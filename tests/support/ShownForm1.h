@@ -3,7 +3,8 @@
 // The main window made as the program makes it (definition read, FormCreate run, window shown,
 // first paint presented) on a display in memory of the given kind; destroyed again with its
 // controls. Tests use the headless display, benchmarks a quieter one that keeps no log; prepare
-// sets the display up before the window is made (a screen density, say).
+// sets the display up before the window is made (a screen density, say), and created runs
+// between the form's creation and its showing, where the program turns its modes on.
 
 #include "toolkit/forms/Application.h"
 #include "toolkit/pictures/GIFImage.h"
@@ -15,7 +16,8 @@
 template <class TDisplayKind>
 class TShownForm1 {
 public:
-    explicit TShownForm1(const std::function<void(TDisplayKind&)>& prepare = {}) {
+    explicit TShownForm1(const std::function<void(TDisplayKind&)>& prepare = {},
+                         const std::function<void()>& created = {}) {
         RegisterGIFImage();
         auto display = std::make_unique<TDisplayKind>();
         if (prepare) {
@@ -24,6 +26,9 @@ public:
         Display = display.get();
         App.SetDisplay(std::move(display));
         App.CreateForm(Form1);
+        if (created) {
+            created();
+        }
         Form1->Show();
         App.ProcessMessages();
         Window = Display->LastWindow();

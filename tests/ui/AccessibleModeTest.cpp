@@ -287,3 +287,71 @@ TEST_F(AccessibleModeTest, TheMouseStillMarksAndSetsANewTask) {
     SavePNG(Screen(), "accessible-new-task.png");
     ExpectConsistentScreen();
 }
+
+// On a screen of 192 dots per inch, with the mode turned on before the window is shown as the
+// program does it, the signs and the focus mark are drawn twice as large in the doubled cells.
+class AccessibleModeScaledTest : public ::testing::Test, protected TShownForm1<THeadlessDisplay> {
+protected:
+    static constexpr int Scale = 2;
+    AccessibleModeScaledTest()
+        : TShownForm1([](THeadlessDisplay& d) { d.SetScreenDensity(96 * Scale); },
+                      [] { Form1->EnableAccessibleMode(); }) {
+        Display->Focus(true);
+        App.ProcessMessages();
+    }
+    const TPixelBuffer& Screen() const { return Window->Screen(); }
+    static TRect Scaled(const TRect& r) {
+        return {r.Left * Scale, r.Top * Scale, r.Right * Scale, r.Bottom * Scale};
+    }
+    // How many pixels of box have the colour.
+    int Count(const TRect& box, TColor color) const {
+        int n = 0;
+        for (int y = box.Top; y < box.Bottom; ++y) {
+            for (int x = box.Left; x < box.Right; ++x) {
+                n += Screen().ColorAt(x, y) == color ? 1 : 0;
+            }
+        }
+        return n;
+    }
+};
+
+TEST_F(AccessibleModeScaledTest, SignsAndTheFocusMarkFollowTheScale) {
+    ASSERT_EQ(Form1->ScaleFactor(), Scale);
+    const struct {
+        int Cell;
+        const char* Number;
+        TColor Fill, Ink;
+    } cells[] = {{1, "478", clAccessibleCorrectFill, clAccessibleTick},
+                 {2, "901", clAccessibleWrongFill, clAccessibleCross}};
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.Number);
+        Form1->CellLabels()[std::size_t(c.Cell - 1)]->SetCaption(c.Number);
+        const TPoint centre = Centre(c.Cell);
+        Display->Click(centre.X * Scale, centre.Y * Scale);
+        App.ProcessMessages();
+        const TRect cue = Scaled(CueBox(c.Cell));
+        // The sign fills its doubled box as it fills the single one at 1: the unscaled window's
+        // sign has a few tens of fully inked pixels, this one about four times as many.
+        EXPECT_GE(Count(cue, c.Ink), 40);
+        // Nothing of it outside, and the digits do not reach it: the row above and the columns
+        // to its left are the bare fill.
+        EXPECT_TRUE(RegionIsColor(Screen(), {cue.Left - 2, cue.Top - 1, cue.Right + 2, cue.Top},
+                                  c.Fill, {}, "above-scaled-cue"));
+        EXPECT_TRUE(RegionIsColor(Screen(), {cue.Left - 2, cue.Top, cue.Left, cue.Bottom}, c.Fill,
+                                  {}, "left-of-scaled-cue"));
+    }
+    // The focus mark on the first cell: FocusMarkWidth * 2 pixels thick, FocusMarkGap * 2 out.
+    Display->Key(vkLeft, {});
+    Display->Key(vkRight, {});
+    App.ProcessMessages();
+    const TRect box = Scaled(CellBox(1));
+    const int y = box.Top + box.Height() / 2;
+    const int gap = FocusMarkGap * Scale;
+    const int width = FocusMarkWidth * Scale;
+    for (int x = box.Left - gap - width; x < box.Left - gap; ++x) {
+        EXPECT_EQ(Screen().ColorAt(x, y), clAccessibleFocusMark) << "x " << x;
+    }
+    EXPECT_EQ(Screen().ColorAt(box.Left - 1, y), clWhite);
+    EXPECT_EQ(Screen().ColorAt(box.Left - gap - width - 1, y), clWhite);
+    EXPECT_TRUE(ImageMatches(Screen(), Form1->PaintFromScratch(), "accessible-scaled"));
+}
