@@ -14,8 +14,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <fcntl.h>
-#include <iostream>
 #include <span>
 #include <string>
 #include <unistd.h>
@@ -34,9 +34,10 @@ struct TGIFSupport {
 // Prints the answer to --help or --version; 1 when it could not be written (a closed or full
 // standard output), as a script piping it on should learn.
 int Print(const std::string& text) {
-    std::cout << text << std::flush;
-    if (!std::cout) {
-        std::cerr << program_invocation_short_name << ": cannot write to standard output\n";
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) != 0 || !written) {
+        std::fprintf(stderr, "%s: cannot write to standard output\n",
+                     program_invocation_short_name);
         return 1;
     }
     return 0;
@@ -68,8 +69,8 @@ bool OpenClosedStandardDescriptors() {
 int main(int argc, char** argv) {
     // Before anything can open a file or a socket.
     if (!OpenClosedStandardDescriptors()) {
-        std::cerr << program_invocation_short_name
-                  << ": cannot open /dev/null for a closed standard descriptor\n";
+        std::fprintf(stderr, "%s: cannot open /dev/null for a closed standard descriptor\n",
+                     program_invocation_short_name);
         return 1;
     }
     // A write to a display whose server went away must fail, not kill the program: xcb then

@@ -4,11 +4,13 @@
 
 #include "toolkit/forms/ApplicationIcon.h"
 #include "toolkit/forms/Form.h"
+#include "toolkit/text/FontLookup.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 TApplication Application;
 
@@ -19,15 +21,32 @@ TApplication::~TApplication() {
     DestroyComponents();
 }
 
+void TApplication::Initialize() {
+    StartFontLookup();
+    if (FDisplay == nullptr && FDisplayFactory) {
+        try {
+            FDisplay = FDisplayFactory();
+        } catch (...) {
+            FDisplayError = std::current_exception();
+        }
+    }
+}
+
 void TApplication::SetDisplayFactory(std::function<std::unique_ptr<TDisplay>()> factory) {
     FDisplayFactory = std::move(factory);
+    FDisplayError = nullptr;
 }
 
 void TApplication::SetDisplay(std::unique_ptr<TDisplay> display) {
     FDisplay = std::move(display);
+    FDisplayError = nullptr;
 }
 
 TDisplay& TApplication::Display() {
+    if (FDisplayError) {
+        // Raised once, where the display is first needed; a later call tries again.
+        std::rethrow_exception(std::exchange(FDisplayError, nullptr));
+    }
     if (FDisplay == nullptr) {
         if (!FDisplayFactory) {
             throw EDisplayError("No display has been set up for the application");

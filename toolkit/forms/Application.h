@@ -19,6 +19,7 @@
 
 #include <array>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <new>
@@ -37,8 +38,12 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Nothing to prepare: kept for the entry point's fixed sequence.
-    void Initialize() {}
+    // Prepares the start so that its slow parts overlap: fontconfig starts reading its
+    // configuration on a second thread while this one connects to the display (when a factory
+    // is set) and the first form reads its definition. A display that cannot be opened is
+    // reported where it is first needed, as without this call, so that an error of the
+    // definition read before still comes first.
+    void Initialize();
 
     // Creates a form of class T with this application as owner. form is set to the new object
     // before its constructor runs; OnCreate runs once construction is complete, with the window
@@ -105,6 +110,8 @@ private:
     std::string FTitle;
     std::function<std::unique_ptr<TDisplay>()> FDisplayFactory;
     std::unique_ptr<TDisplay> FDisplay;
+    // Why Initialize could not open the display, raised by the next call of Display.
+    std::exception_ptr FDisplayError;
     std::vector<TForm*> FForms;
     // The icons for each factor, read when a window first asks for them.
     std::array<std::optional<std::vector<TPixelBuffer>>, MaxScaleFactor> FIcons;

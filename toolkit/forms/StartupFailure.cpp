@@ -3,18 +3,19 @@
 
 #include "toolkit/forms/Application.h"
 
-#include <iostream>
+#include <cstdio>
+#include <string_view>
 
 int ReportStartupFailure(const std::exception& error) {
     try {
         Application.Display();
         Application.ShowErrorBox("Application Error", error.what());
     } catch (const std::exception& boxError) {
-        std::cerr << "Application Error: " << error.what() << '\n';
+        std::fprintf(stderr, "Application Error: %s\n", error.what());
         // A display that cannot be opened is often the start-up error itself: said once.
         if (dynamic_cast<const EDisplayError*>(&boxError) == nullptr ||
             std::string_view(boxError.what()) != error.what()) {
-            std::cerr << "(the error box could not be shown: " << boxError.what() << ")\n";
+            std::fprintf(stderr, "(the error box could not be shown: %s)\n", boxError.what());
         }
     }
     return 1;

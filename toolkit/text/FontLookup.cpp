@@ -7,6 +7,10 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -55,6 +59,88 @@ std::optional<TFontFile> Match(const std::string& family, int pixelHeight,
                      ReadFaceRendering(match.get())};
 }
 
+// The files found so far, by the family looked for after substitution, the height and the
+// desktop's text settings: families that substitute to the same one (the window's two) ask
+// fontconfig once. Definitions may name any family, so they are dropped all at once when they
+// reach this many; forgetting one only costs a match the next time it is asked for.
+constexpr size_t MaxRememberedFiles = 256;
+std::map<std::tuple<std::string, int, TTextSettings>, TFontFile> FoundFiles;
+
+TFontFile LookUp(const std::string& family, int pixelHeight, const TTextSettings& settings) {
+    if (FcInit() == FcFalse) {
+        throw std::runtime_error("fontconfig could not be initialised, so no font for '" + family +
+                                 "' can be found; check the fontconfig configuration");
+    }
+    std::string wanted = SubstituteFamily(family);
+    std::tuple<std::string, int, TTextSettings> key{wanted, pixelHeight, settings};
+    if (auto found = FoundFiles.find(key); found != FoundFiles.end()) {
+        return found->second;
+    }
+    std::optional<TFontFile> file = Match(wanted, pixelHeight, settings);
+    if (!file) {
+        file = Match(FallbackFamily, pixelHeight, settings);
+    }
+    if (!file) {
+        throw std::runtime_error("no font is installed for the family '" + family +
+                                 "' (looked for '" + wanted + "' and then '" + FallbackFamily +
+                                 "'); install fonts-liberation2 or fonts-dejavu-core");
+    }
+    if (FoundFiles.size() >= MaxRememberedFiles) {
+        FoundFiles.clear();
+    }
+    FoundFiles.emplace(std::move(key), *file);
+    return *file;
+}
+
+// fontconfig's start on a thread of its own. The thread calls nothing but FcInit; the caller
+// touches fontconfig and FoundFiles only after joining it, so nothing is shared while it runs.
+class TLookupThread {
+public:
+    TLookupThread() = default;
+    ~TLookupThread() {
+        Join();
+        if (FFontconfigStarted) {
+            // Start-up ended before any face was loaded, so the face cache never released it.
+            FcFini();
+        }
+    }
+    TLookupThread(const TLookupThread&) = delete;
+    TLookupThread& operator=(const TLookupThread&) = delete;
+
+    void Start() {
+        if (FStarted) {
+            return;
+        }
+        FStarted = true;
+        try {
+            // Whether it succeeds or not: the first lookup calls FcInit again, which returns at
+            // once when it is done and otherwise tries again and reports the failure.
+            FThread = std::thread([] { FcInit(); });
+            FFontconfigStarted = true;
+        } catch (const std::system_error&) {
+            // No thread to be had (a limit on threads or memory): fontconfig then starts with
+            // the first lookup, as it would without this thread, only later.
+        }
+    }
+
+    void Join() {
+        if (FThread.joinable()) {
+            FThread.join();
+        }
+    }
+
+    void Released() { FFontconfigStarted = false; }
+
+private:
+    bool FStarted = false;
+    bool FFontconfigStarted = false;
+    std::thread FThread;
+};
+
+// Destroyed after the face cache, which is made later, so that releasing fontconfig can still
+// wait for the thread.
+TLookupThread LookupThread;
+
 } // namespace
 
 std::string SubstituteFamily(const std::string& family) {
@@ -69,22 +155,17 @@ std::string SubstituteFamily(const std::string& family) {
 }
 
 TFontFile FindFontFile(const std::string& family, int pixelHeight, const TTextSettings& settings) {
-    if (FcInit() == FcFalse) {
-        throw std::runtime_error("fontconfig could not be initialised, so no font for '" + family +
-                                 "' can be found; check the fontconfig configuration");
-    }
-    std::string wanted = SubstituteFamily(family);
-    if (auto file = Match(wanted, pixelHeight, settings)) {
-        return *file;
-    }
-    if (auto file = Match(FallbackFamily, pixelHeight, settings)) {
-        return *file;
-    }
-    throw std::runtime_error("no font is installed for the family '" + family + "' (looked for '" +
-                             wanted + "' and then '" + FallbackFamily +
-                             "'); install fonts-liberation2 or fonts-dejavu-core");
+    LookupThread.Join();
+    return LookUp(family, pixelHeight, settings);
+}
+
+void StartFontLookup() {
+    LookupThread.Start();
 }
 
 void ReleaseFontLookup() {
+    LookupThread.Join();
+    FoundFiles.clear();
     FcFini();
+    LookupThread.Released();
 }

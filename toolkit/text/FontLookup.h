@@ -2,6 +2,12 @@
 
 // Finding the font file for a family with fontconfig. Kept apart from the glyph code so that the
 // substitution and fallback rules read in one place.
+//
+// fontconfig reads its whole configuration and every font cache before it answers the first
+// question, which takes longer than anything else a start does. StartFontLookup has that done
+// on a thread of its own while the caller goes on (connecting to the display, reading the window
+// definition); the first FindFontFile waits for it. The answers and errors are exactly those of
+// a lookup without the thread.
 
 #include "toolkit/graphics/TextSettings.h"
 
@@ -40,9 +46,16 @@ inline const std::string FallbackFamily = "DejaVu Sans";
 // The file for a family at a character height, after substitution, and how to draw it with the
 // desktop's text settings. fontconfig always answers with some face, so the answer is only
 // taken when that face really is of the family asked for; otherwise the fallback family is
-// tried. Throws std::runtime_error naming the family when neither is installed.
+// tried. Throws std::runtime_error naming the family when neither is installed. Called from one
+// thread at a time (the program's main thread).
 TFontFile FindFontFile(const std::string& family, int pixelHeight, const TTextSettings& settings);
 
+// Starts fontconfig (reading its configuration and caches) on a second thread. Once per
+// process, from the thread that later calls FindFontFile; later calls do nothing. Where no
+// thread can be started, fontconfig starts with the first lookup, as without this call.
+void StartFontLookup();
+
 // Frees fontconfig's configuration and caches once no face is needed any more, so that leak
-// checkers see a clean exit. Called by the face cache as the program ends.
+// checkers see a clean exit. Called by the face cache as the program ends; waits for the lookup
+// thread first.
 void ReleaseFontLookup();

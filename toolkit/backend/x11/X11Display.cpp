@@ -45,7 +45,12 @@ public:
           // name the program was started by.
           FInstance(InstanceNameOf(program_invocation_short_name)),
           FClass(program_invocation_short_name), FStartupId(std::move(startupId)),
-          FDensity(ReadScreenDensity(FResources)) {}
+          FDensity(ReadScreenDensity(FResources)) {
+        // Every window is made with the arrow. Loading it reads the cursor theme's files and
+        // asks the server three questions in turn; here that overlaps whatever the program
+        // does meanwhile (fontconfig's start) instead of holding up the first window.
+        FCursors.Cursor(TPointerShape::Arrow);
+    }
 
     std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override {
         // A display given up opens no more windows.

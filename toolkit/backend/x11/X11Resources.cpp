@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,8 +46,8 @@ std::optional<std::string> ReadResourceManager(TX11Connection& connection) {
 }
 
 void LeaveOut(const std::string& path, const std::string& why) {
-    std::cerr << program_invocation_short_name << ": the X resources in " << path
-              << " are left out: " << why << '\n';
+    std::fprintf(stderr, "%s: the X resources in %s are left out: %s\n",
+                 program_invocation_short_name, path.c_str(), why.c_str());
 }
 
 const char* KindOf(mode_t mode) {
