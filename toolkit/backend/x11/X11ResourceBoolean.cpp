@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-std::optional<bool> ResourceBoolean(std::string_view value) {
+std::string_view TrimResourceBlanks(std::string_view value) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!value.empty() && blank(value.front())) {
         value.remove_prefix(1);
@@ -13,7 +13,11 @@ std::optional<bool> ResourceBoolean(std::string_view value) {
     while (!value.empty() && blank(value.back())) {
         value.remove_suffix(1);
     }
-    std::string word(value);
+    return value;
+}
+
+std::optional<bool> ResourceBoolean(std::string_view value) {
+    std::string word(TrimResourceBlanks(value));
     std::transform(word.begin(), word.end(), word.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     static constexpr std::array<std::string_view, 4> yes{"true", "yes", "on", "1"};

@@ -8,3 +8,7 @@
 #include <string_view>
 
 std::optional<bool> ResourceBoolean(std::string_view value);
+
+// The value without the spaces and tabs around it, which resource files allow after the colon
+// and before the end of a line.
+std::string_view TrimResourceBlanks(std::string_view value);

@@ -28,6 +28,7 @@ bool SameIgnoringCase(std::string_view left, std::string_view right) {
 template <class TEnum, std::size_t N>
 std::optional<TEnum> ParseConstant(std::string_view value,
                                    const std::array<std::pair<std::string_view, TEnum>, N>& names) {
+    value = TrimResourceBlanks(value);
     for (const auto& [name, constant] : names) {
         if (SameIgnoringCase(value, name)) {
             return constant;

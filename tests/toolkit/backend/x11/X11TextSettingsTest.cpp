@@ -50,6 +50,7 @@ TEST(X11TextSettings, ReadsTheXftResourcesAsXftDoes) {
         {"Xft.hintstyle: slight\n", none},
         {"Xft.hintstyle: 4\n", none},
         {"Xft.hintstyle: -1\n", none},
+        {"Xft.hintstyle: hintslight \t\n", hintStyle(THintStyle::Slight)},
         {"Xft.rgba: rgb\n", order(TSubpixelOrder::Rgb)},
         {"Xft.rgba: BGR\n", order(TSubpixelOrder::Bgr)},
         {"Xft.rgba: vrgb\n", order(TSubpixelOrder::Vrgb)},
