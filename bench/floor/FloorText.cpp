@@ -19,9 +19,6 @@ int RoundPixels(FT_Pos value) {
 } // namespace
 
 TFloorText::TFloorText() {
-    if (FcInit() == FcFalse) {
-        throw std::runtime_error("fontconfig could not be initialised; check its configuration");
-    }
     if (FT_Init_FreeType(&FLibrary) != 0) {
         throw std::runtime_error("FreeType could not be initialised");
     }
@@ -32,7 +29,9 @@ TFloorText::~TFloorText() {
         FT_Done_Face(file.Face); // and with it the size objects made for it
     }
     FT_Done_FreeType(FLibrary);
-    FcFini();
+    if (FFontconfigReady) {
+        FcFini();
+    }
 }
 
 const TFloorFont& TFloorText::Font(int pixelHeight) {
@@ -41,6 +40,12 @@ const TFloorFont& TFloorText::Font(int pixelHeight) {
             return font;
         }
     }
+    // fontconfig reads its configuration and caches only when the first face is wanted, after
+    // the window has been asked for.
+    if (!FFontconfigReady && FcInit() == FcFalse) {
+        throw std::runtime_error("fontconfig could not be initialised; check its configuration");
+    }
+    FFontconfigReady = true;
     TPattern pattern(FcPatternCreate());
     if (!pattern) {
         throw std::runtime_error("fontconfig could not create a pattern");

@@ -51,6 +51,7 @@ private:
     int Walk(const TFloorFont& font, std::u32string_view text, bool render, TPlace place) const;
 
     FT_Library FLibrary = nullptr;
+    bool FFontconfigReady = false;
     std::deque<TOpenFile> FFiles;
     // Deque: fonts are handed out by reference and stay where they are as more are added.
     std::deque<TFloorFont> FFonts;

@@ -43,6 +43,10 @@ struct TFreeDeleter {
 template <class T>
 using TReply = std::unique_ptr<T, TFreeDeleter>;
 
+struct TDisconnect {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+
 constexpr int FrameWidth = 534;
 constexpr int FrameHeight = 409;
 // Where the drill's window places itself when it is created.
@@ -152,6 +156,7 @@ private:
     void WaitForPuts();
     void Press(int x, int y);
 
+    std::unique_ptr<xcb_connection_t, TDisconnect> FConnectionOwner;
     xcb_connection_t* FConnection = nullptr;
     xcb_screen_t* FScreen = nullptr;
     xcb_window_t FWindow = XCB_NONE;
@@ -167,10 +172,9 @@ private:
     std::array<TCell, CellCount> FCells{};
 };
 
-TSameFrameFloor::TSameFrameFloor() {
-    FConnection = xcb_connect(nullptr, nullptr);
+TSameFrameFloor::TSameFrameFloor()
+    : FConnectionOwner(xcb_connect(nullptr, nullptr)), FConnection(FConnectionOwner.get()) {
     if (xcb_connection_has_error(FConnection) != 0) {
-        xcb_disconnect(FConnection);
         Fail("cannot open the display named by DISPLAY");
     }
     xcb_prefetch_extension_data(FConnection, &xcb_shm_id);
@@ -188,7 +192,6 @@ TSameFrameFloor::~TSameFrameFloor() {
     if (FShared != nullptr) {
         shmdt(FShared);
     }
-    xcb_disconnect(FConnection);
 }
 
 xcb_atom_t TSameFrameFloor::AtomReply(xcb_intern_atom_cookie_t cookie, const char* name) {
