@@ -18,6 +18,8 @@
 // press to its pixel ("-" without --press), then ends the program. Run it without a window
 // manager, so that the window is the root's own child.
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -99,17 +101,13 @@ double CpuMilliseconds(pid_t pid) {
 }
 
 long ParseColour(const std::string& text) {
-    std::size_t used = 0;
-    long colour = -1;
-    try {
-        colour = std::stol(text, &used, 16);
-    } catch (const std::logic_error&) {
-        used = 0;
-    }
-    if (text.size() != 6 || used != 6) {
+    const bool hex = text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) {
+                         return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                     });
+    if (!hex) {
         Fail("'" + text + "' is no colour RRGGBB in hexadecimal");
     }
-    return colour;
+    return std::stol(text, nullptr, 16);
 }
 
 // The colour of one pixel of a window as 0xRRGGBB, or -1 while the window cannot be read yet.

@@ -109,6 +109,11 @@ if command -v valgrind >/dev/null; then
     "$build/bench/drill_benchmarks" --benchmark_filter='^BM_CreateForm1$' \
     --benchmark_min_time=0 >/dev/null 2>&1
   instructions=$(awk '/^(summary|totals):/ {print $2; exit}' "$out")
+  if [ -z "$instructions" ] || [ "$instructions" = 0 ]; then
+    echo "error: callgrind counted no instructions in CreateShownForm1; is it still a function" \
+      "of its own in bench/Form1Benchmarks.cpp?" >&2
+    exit 1
+  fi
   printf 'CreateShownForm1: %s instructions (definition read, controls, FormCreate, first paint)\n' \
     "$(printf "%'d" "$instructions" 2>/dev/null || echo "$instructions")"
 fi
