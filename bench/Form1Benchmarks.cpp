@@ -10,7 +10,9 @@
 #include <benchmark/benchmark.h>
 #include <string>
 
-std::unique_ptr<THeadlessForm1> CreateShownForm1() {
+// scripts/run-benchmarks.sh counts this function's instructions under callgrind by its name, so
+// it must stay a call of its own rather than be inlined into the benchmark.
+[[gnu::noinline]] std::unique_ptr<THeadlessForm1> CreateShownForm1() {
     return std::make_unique<THeadlessForm1>();
 }
 

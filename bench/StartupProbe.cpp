@@ -1,25 +1,42 @@
-// Measures how long a program takes from being started to showing its first frame on X, and how
-// much memory it holds by then.
+// Measures how long a program takes from being started to showing its first frame on X, what it
+// costs by then, whether it rests afterwards, and how fast it answers a press.
 //
-//   drill_startup_probe X Y RRGGBB -- COMMAND [ARGS...]
+//   drill_startup_probe X Y RRGGBB [--press PX PY RRGGBB[,RRGGBB...]] -- COMMAND [ARGS...]
 //
 // The probe watches the root window for a newly mapped child, starts COMMAND, waits for the
 // mapping and then reads the pixel at (X, Y) of that window until it has the colour RRGGBB (hex):
-// a pixel that only the finished first paint gives. It prints the milliseconds from the start of
-// COMMAND to that moment and the program's peak resident memory (VmHWM) in kB, then ends the
-// program. Run it without a window manager, so that the window is the root's own child.
+// a pixel that only the finished first paint gives. At that moment it takes the program's CPU
+// time (user and system) and its peak resident memory (VmHWM); then it waits two seconds and
+// takes the CPU time spent meanwhile. With --press it then moves the pointer to (PX, PY) of the
+// window, lets the program settle, presses the first button there through XTEST and reads that
+// pixel until it has one of the colours given. It prints one line:
+//
+//   FIRST_MS PEAK_KB CPU_MS IDLE_CPU_MS PRESS_MS
+//
+// milliseconds from the start of COMMAND to the first frame, the peak memory in kB, the CPU time
+// until the first frame, the CPU time of the two seconds after it, and the milliseconds from the
+// press to its pixel ("-" without --press), then ends the program. Run it without a window
+// manager, so that the window is the root's own child.
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 namespace {
 
@@ -29,12 +46,33 @@ struct TFreeDeleter {
 template <class T>
 using TReply = std::unique_ptr<T, TFreeDeleter>;
 
+using TClock = std::chrono::steady_clock;
+
 constexpr auto PollPause = std::chrono::microseconds(200);
 constexpr auto GiveUpAfter = std::chrono::seconds(20);
+// How long the CPU time after the first frame is watched.
+constexpr auto IdleSpan = std::chrono::seconds(2);
+// Time for the program to take the pointer's arrival before the press, so that only the press
+// itself is timed.
+constexpr auto SettleAfterMotion = std::chrono::milliseconds(100);
+
+// The point to press and the colours that show the press was answered.
+struct TPressCheck {
+    int X = 0;
+    int Y = 0;
+    std::vector<long> Colours;
+};
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "drill_startup_probe: %s\n", message.c_str());
     std::exit(2);
+}
+
+// Ends the program started and fails.
+[[noreturn]] void GiveUp(pid_t pid, const std::string& why) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    Fail(why);
 }
 
 // The peak resident set of a running process, from the kernel's status file.
@@ -47,6 +85,29 @@ long PeakResidentKilobytes(pid_t pid) {
         }
     }
     Fail("no VmHWM in the status of process " + std::to_string(pid));
+}
+
+// The user and system time a process (all its threads) has used so far, in milliseconds. The
+// process's CPU-time clock is read rather than utime and stime of /proc/PID/stat: those count
+// whole clock ticks (10 ms on most kernels), too coarse for start-ups of a few ticks, while the
+// clock gives the same accounting to the nanosecond.
+double CpuMilliseconds(pid_t pid) {
+    clockid_t clock = 0;
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) {
+        Fail("cannot read the CPU time of process " + std::to_string(pid));
+    }
+    return static_cast<double>(used.tv_sec) * 1000.0 + static_cast<double>(used.tv_nsec) / 1e6;
+}
+
+long ParseColour(const std::string& text) {
+    const bool hex = text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) {
+                         return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                     });
+    if (!hex) {
+        Fail("'" + text + "' is no colour RRGGBB in hexadecimal");
+    }
+    return std::stol(text, nullptr, 16);
 }
 
 // The colour of one pixel of a window as 0xRRGGBB, or -1 while the window cannot be read yet.
@@ -68,80 +129,200 @@ long PixelAt(xcb_connection_t* connection, xcb_window_t window, int x, int y) {
     return static_cast<long>(pixel & 0xFFFFFFU);
 }
 
-} // namespace
+struct TArguments {
+    int X = 0;
+    int Y = 0;
+    long Colour = 0;
+    std::optional<TPressCheck> Press;
+    char** Command = nullptr;
+};
 
-int main(int argc, char** argv) {
-    if (argc < 6 || std::string(argv[4]) != "--") {
-        Fail("usage: drill_startup_probe X Y RRGGBB -- COMMAND [ARGS...]");
+int ParseNumber(const std::string& text) {
+    std::size_t used = 0;
+    int number = 0;
+    try {
+        number = std::stoi(text, &used);
+    } catch (const std::logic_error&) {
+        used = 0;
     }
-    int x = std::atoi(argv[1]);
-    int y = std::atoi(argv[2]);
-    long colour = std::strtol(argv[3], nullptr, 16);
+    if (used == 0 || used != text.size()) {
+        Fail("'" + text + "' is no whole number");
+    }
+    return number;
+}
 
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection) != 0) {
-        Fail("cannot open the display named by DISPLAY");
+TArguments ParseArguments(int argc, char** argv) {
+    const std::string usage =
+        "usage: drill_startup_probe X Y RRGGBB [--press PX PY RRGGBB[,RRGGBB...]] -- COMMAND "
+        "[ARGS...]";
+    std::vector<std::string> words(argv + 1, argv + argc);
+    if (words.size() < 5) {
+        Fail(usage);
     }
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const std::uint32_t mask[] = {XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
-    xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, mask);
-    // A round trip: the selection is in force before the program can map anything.
-    TReply<xcb_get_input_focus_reply_t> sync{
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)};
+    TArguments arguments;
+    arguments.X = ParseNumber(words[0]);
+    arguments.Y = ParseNumber(words[1]);
+    arguments.Colour = ParseColour(words[2]);
+    std::size_t next = 3;
+    if (words[next] == "--press") {
+        if (words.size() < next + 6) {
+            Fail(usage);
+        }
+        TPressCheck press{ParseNumber(words[next + 1]), ParseNumber(words[next + 2]), {}};
+        std::istringstream colours(words[next + 3]);
+        for (std::string colour; std::getline(colours, colour, ',');) {
+            press.Colours.push_back(ParseColour(colour));
+        }
+        arguments.Press = press;
+        next += 4;
+    }
+    if (words[next] != "--" || next + 1 >= words.size()) {
+        Fail(usage);
+    }
+    arguments.Command = argv + 1 + next + 1;
+    return arguments;
+}
 
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid < 0) {
-        Fail("cannot fork");
-    }
-    if (pid == 0) {
-        execvp(argv[5], argv + 5);
-        std::fprintf(stderr, "drill_startup_probe: cannot run %s\n", argv[5]);
-        _exit(127);
-    }
-
-    auto giveUp = [&](const std::string& why) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        Fail(why);
-    };
-    xcb_window_t window = XCB_NONE;
-    while (window == XCB_NONE) {
+xcb_window_t WaitForWindow(xcb_connection_t* connection, xcb_window_t root, pid_t pid,
+                           const std::string& name, TClock::time_point start) {
+    while (true) {
         TReply<xcb_generic_event_t> event{xcb_poll_for_event(connection)};
         if (event == nullptr) {
             if (xcb_connection_has_error(connection) != 0) {
-                giveUp("the connection to the display broke");
+                GiveUp(pid, "the connection to the display broke");
             }
             if (waitpid(pid, nullptr, WNOHANG) == pid) {
-                Fail(std::string(argv[5]) + " ended before it showed a window");
+                Fail(name + " ended before it showed a window");
             }
-            if (std::chrono::steady_clock::now() - start > GiveUpAfter) {
-                giveUp(std::string(argv[5]) + " showed no window in time");
+            if (TClock::now() - start > GiveUpAfter) {
+                GiveUp(pid, name + " showed no window in time");
             }
             std::this_thread::sleep_for(PollPause);
             continue;
         }
         if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
             auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event.get());
-            if (map->event == screen->root) {
-                window = map->window;
+            if (map->event == root) {
+                return map->window;
             }
         }
     }
-    while (PixelAt(connection, window, x, y) != colour) {
-        if (std::chrono::steady_clock::now() - start > GiveUpAfter) {
-            giveUp("the pixel at " + std::to_string(x) + "," + std::to_string(y) +
-                   " never took the colour " + argv[3]);
+}
+
+// Reads the pixel until it has one of the colours, and gives the moment it was seen.
+TClock::time_point WaitForPixel(xcb_connection_t* connection, xcb_window_t window, pid_t pid, int x,
+                                int y, const std::vector<long>& colours) {
+    const auto start = TClock::now();
+    while (true) {
+        const long pixel = PixelAt(connection, window, x, y);
+        for (long colour : colours) {
+            if (pixel == colour) {
+                return TClock::now();
+            }
+        }
+        if (TClock::now() - start > GiveUpAfter) {
+            char seen[16];
+            std::snprintf(seen, sizeof seen, "%06lx", static_cast<unsigned long>(pixel));
+            GiveUp(pid, "the pixel at " + std::to_string(x) + "," + std::to_string(y) +
+                            " never took the colour awaited; it stays " + seen);
         }
         std::this_thread::sleep_for(PollPause);
     }
-    auto shown = std::chrono::steady_clock::now();
-    long peak = PeakResidentKilobytes(pid);
+}
+
+void FakeInput(xcb_connection_t* connection, xcb_window_t root, std::uint8_t type,
+               std::uint8_t detail, int x = 0, int y = 0) {
+    xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, root,
+                        static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
+}
+
+void RoundTrip(xcb_connection_t* connection) {
+    TReply<xcb_get_input_focus_reply_t> sync{
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)};
+}
+
+// Presses the first button at the point of the window and gives the milliseconds until the
+// pixel there shows that the program has answered.
+double TimePress(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, pid_t pid,
+                 const TPressCheck& press) {
+    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(connection, &xcb_test_id);
+    if (xtest == nullptr || xtest->present == 0) {
+        GiveUp(pid, "the X server offers no XTEST extension, so no press can be made");
+    }
+    TReply<xcb_translate_coordinates_reply_t> where{xcb_translate_coordinates_reply(
+        connection,
+        xcb_translate_coordinates(connection, window, root, static_cast<std::int16_t>(press.X),
+                                  static_cast<std::int16_t>(press.Y)),
+        nullptr)};
+    if (!where) {
+        GiveUp(pid, "the window's place on the screen cannot be found");
+    }
+    FakeInput(connection, root, XCB_MOTION_NOTIFY, 0, where->dst_x, where->dst_y);
+    RoundTrip(connection);
+    std::this_thread::sleep_for(SettleAfterMotion);
+    for (long colour : press.Colours) {
+        if (PixelAt(connection, window, press.X, press.Y) == colour) {
+            GiveUp(pid, "the pixel to watch at " + std::to_string(press.X) + "," +
+                            std::to_string(press.Y) + " shows the answer before the press");
+        }
+    }
+    const auto pressed = TClock::now();
+    FakeInput(connection, root, XCB_BUTTON_PRESS, XCB_BUTTON_INDEX_1);
+    xcb_flush(connection);
+    const auto answered = WaitForPixel(connection, window, pid, press.X, press.Y, press.Colours);
+    FakeInput(connection, root, XCB_BUTTON_RELEASE, XCB_BUTTON_INDEX_1);
+    RoundTrip(connection);
+    return std::chrono::duration<double, std::milli>(answered - pressed).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const TArguments arguments = ParseArguments(argc, argv);
+    const std::string name = arguments.Command[0];
+
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) != 0) {
+        Fail("cannot open the display named by DISPLAY");
+    }
+    xcb_prefetch_extension_data(connection, &xcb_test_id);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const std::uint32_t mask[] = {XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
+    xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, mask);
+    // A round trip: the selection is in force before the program can map anything.
+    RoundTrip(connection);
+
+    const auto start = TClock::now();
+    pid_t pid = fork();
+    if (pid < 0) {
+        Fail("cannot fork");
+    }
+    if (pid == 0) {
+        execvp(arguments.Command[0], arguments.Command);
+        std::fprintf(stderr, "drill_startup_probe: cannot run %s\n", arguments.Command[0]);
+        _exit(127);
+    }
+
+    const xcb_window_t window = WaitForWindow(connection, screen->root, pid, name, start);
+    const auto shown =
+        WaitForPixel(connection, window, pid, arguments.X, arguments.Y, {arguments.Colour});
+    const double cpu = CpuMilliseconds(pid);
+    const long peak = PeakResidentKilobytes(pid);
+    std::this_thread::sleep_for(IdleSpan);
+    const double idle = CpuMilliseconds(pid) - cpu;
+    std::string press = "-";
+    if (arguments.Press) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f",
+                      TimePress(connection, screen->root, window, pid, *arguments.Press));
+        press = text;
+    }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     xcb_disconnect(connection);
 
-    std::printf("%.2f %ld\n", std::chrono::duration<double, std::milli>(shown - start).count(),
-                peak);
+    std::printf("%.2f %ld %.2f %.2f %s\n",
+                std::chrono::duration<double, std::milli>(shown - start).count(), peak, cpu, idle,
+                press.c_str());
     return 0;
 }

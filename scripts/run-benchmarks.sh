@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # run-benchmarks.sh BUILD_DIR
 # Runs the in-process benchmarks (BUILD_DIR/bench/drill_benchmarks), then measures the real
-# drill's start-up under a private virtual display next to a floor, a bare XCB program showing a
-# window of the same size: the time from starting the program to its first frame being on the
-# screen and the peak resident memory by then, medians of RUNS runs (default 15). With valgrind
-# installed it also counts the instructions of creating the main window headless.
+# drill as a whole process on a private virtual display, next to two floors: the same first view
+# drawn by a program written by hand on the same libraries without the toolkit
+# (bench/floor/, drill_same_frame_floor), and a bare XCB program showing a white window of the
+# same size (drill_floor_window). The three take turns, RUNS times each (default 15) after one
+# warm-up run each, and for each the table gives the median, the least and the most of: the time
+# from starting the program to its first frame on the screen, the CPU time it used by then, its
+# peak resident memory by then, the CPU time of the two seconds after it, and the time from a
+# press on an open cell to the cell's fill on the screen; and the ratio of the drill's median to
+# the same-frame floor's. With valgrind installed it also counts the instructions of creating the
+# main window headless.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 runs=${RUNS:-15}
@@ -13,27 +19,75 @@ runs=${RUNS:-15}
 if [ "${1:-}" = --startup ]; then
   build=$2
   probe=$build/bench/drill_startup_probe
-  # Each program with a pixel that only its finished first frame gives: the drill's green legend
-  # swatch, the floor's white.
-  measure() {
-    local name=$1 x=$2 y=$3 colour=$4
-    shift 4
-    local samples
-    samples=$(for _ in $(seq "$runs"); do "$probe" "$x" "$y" "$colour" -- "$@"; done)
-    local ms kb
-    ms=$(cut -d' ' -f1 <<<"$samples" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-    kb=$(cut -d' ' -f2 <<<"$samples" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-    printf '%-22s %10.1f ms %10.1f MB\n' "$name" "$ms" "$(awk -v k="$kb" 'BEGIN {print k / 1024}')"
+  samples=$(mktemp -d "${TMPDIR:-/tmp}/startup.XXXXXX")
+  trap 'rm -rf "$samples"' EXIT
+  # Each program with a pixel that only its finished first frame gives: the green legend swatch,
+  # which the same-frame floor draws last, and the bare floor's white. The press goes to the
+  # first cell, below its number, where the fill turns the white light green or light pink.
+  first_frame=(405 260 dcffdc)
+  press=(--press 50 130 "dcffdc,ffdcdc")
+  run() {
+    case "$1" in
+      drill) "$probe" "${first_frame[@]}" "${press[@]}" -- "$build/app/evens" ;;
+      same) "$probe" "${first_frame[@]}" "${press[@]}" -- \
+        "$build/bench/floor/drill_same_frame_floor" ;;
+      bare) "$probe" 267 204 ffffff -- "$build/bench/drill_floor_window" ;;
+    esac
   }
-  printf '%-22s %13s %13s\n' "start-up, median of $runs" "first frame" "peak RSS"
-  measure "drill" 405 260 dcffdc "$build/app/evens"
-  measure "floor (bare XCB)" 267 204 ffffff "$build/bench/drill_floor_window"
+  programs=(drill same bare)
+  for program in "${programs[@]}"; do
+    run "$program" >/dev/null
+  done
+  # Taking turns, so that a slow spell of the machine falls on all three alike.
+  for _ in $(seq "$runs"); do
+    for program in "${programs[@]}"; do
+      run "$program" >>"$samples/$program"
+    done
+  done
+
+  # stats PROGRAM COLUMN [SCALE]: the median, least and most of one column of a program's
+  # samples (1 first frame, 2 peak kB, 3 CPU, 4 CPU after, 5 press), divided by SCALE.
+  stats() {
+    cut -d' ' -f"$2" "$samples/$1" | sort -g |
+      awk -v scale="${3:-1}" '{ v[NR] = $1 / scale } END { print v[int((NR + 1) / 2)], v[1], v[NR] }'
+  }
+  # row NAME PROGRAM COLUMN [SCALE]
+  row() {
+    local median least most
+    read -r median least most <<<"$(stats "$2" "$3" "${4:-1}")"
+    printf '  %-26s %9.2f %9.2f %9.2f\n' "$1" "$median" "$least" "$most"
+  }
+  # ratio COLUMN: the drill's median over the same-frame floor's.
+  ratio() {
+    local drill same
+    read -r drill _ <<<"$(stats drill "$1")"
+    read -r same _ <<<"$(stats same "$1")"
+    # Nothing over nothing (no CPU time after the first frame) is no ratio.
+    awk -v d="$drill" -v f="$same" 'BEGIN {
+      if (f > 0) printf "  %-26s %9.2f\n", "drill / same-frame floor", d / f
+      else printf "  %-26s %9s\n", "drill / same-frame floor", "-" }'
+  }
+  block() {
+    local title=$1 column=$2 scale=${3:-1}
+    echo "$title"
+    row drill drill "$column" "$scale"
+    row "same-frame floor" same "$column" "$scale"
+    [ "$column" = 5 ] || row "bare-window floor" bare "$column" "$scale"
+    ratio "$column"
+  }
+  printf '%-28s %9s %9s %9s\n' "$runs runs each, taking turns" median least most
+  block "first frame after start (ms)" 1
+  block "CPU time until then (ms)" 3
+  block "peak memory until then (MB)" 2 1024
+  block "CPU time in the 2 s after (ms)" 4
+  block "press on a cell until its fill shows (ms)" 5
   exit 0
 fi
 
 [ $# -eq 1 ] || { echo "usage: run-benchmarks.sh BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd)
-for target in bench/drill_benchmarks bench/drill_startup_probe bench/drill_floor_window app/evens; do
+for target in bench/drill_benchmarks bench/drill_startup_probe bench/drill_floor_window \
+  bench/floor/drill_same_frame_floor app/evens; do
   [ -x "$build/$target" ] ||
     { echo "error: $build/$target is missing; build with -DDRILL_BENCHMARKS=ON first" >&2; exit 1; }
 done
@@ -42,7 +96,8 @@ echo "== In process (headless display; allocs = operator new calls per iteration
 "$build/bench/drill_benchmarks"
 
 echo
-echo "== Whole process under Xvfb, no window manager"
+echo "== Whole process under Xvfb, no window manager: the drill, the same first view drawn by hand"
+echo "   without the toolkit (same-frame floor), and a bare white window (bare-window floor)"
 "$here/with-xvfb.sh" -- "$here/run-benchmarks.sh" --startup "$build"
 
 if command -v valgrind >/dev/null; then
@@ -54,6 +109,11 @@ if command -v valgrind >/dev/null; then
     "$build/bench/drill_benchmarks" --benchmark_filter='^BM_CreateForm1$' \
     --benchmark_min_time=0 >/dev/null 2>&1
   instructions=$(awk '/^(summary|totals):/ {print $2; exit}' "$out")
+  if [ -z "$instructions" ] || [ "$instructions" = 0 ]; then
+    echo "error: callgrind counted no instructions in CreateShownForm1; is it still a function" \
+      "of its own in bench/Form1Benchmarks.cpp?" >&2
+    exit 1
+  fi
   printf 'CreateShownForm1: %s instructions (definition read, controls, FormCreate, first paint)\n' \
     "$(printf "%'d" "$instructions" 2>/dev/null || echo "$instructions")"
 fi

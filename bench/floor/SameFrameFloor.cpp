@@ -1,0 +1,429 @@
+// The same-frame floor: the drill's first view drawn by a program written by hand on the same
+// libraries and no toolkit, for the start-up figures of scripts/run-benchmarks.sh. It finds the
+// drill's face with fontconfig, draws the same texts at the same heights with FreeType, the cells,
+// the legend, the group box, the two buttons and the owl (giflib, the same GIF bytes), into one
+// shared-memory image in the server's own pixel layout, and presents it with one MIT-SHM put per
+// exposure. A press on an open cell fills it green for an even number and pink for an odd one,
+// as the drill does, so that the time from a press to its fill has a floor too. Otherwise it
+// waits, costing nothing, until it is closed or killed.
+//
+// The window is the essentials any real window has: its caption, class, size hints and the
+// close protocol. Positions, sizes and texts are those of the definition ui/Unit1.xml.in, written
+// out here: a reference for measuring should not read the definition it is measured against.
+// The numbers are drawn at random from 1 to 900, as the drill's are, though not the same ones.
+
+#include "bench/floor/FloorFigures.h"
+#include "bench/floor/FloorFrame.h"
+#include "bench/floor/FloorPicture.h"
+#include "bench/floor/FloorText.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_icccm.h>
+
+namespace {
+
+struct TFreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using TReply = std::unique_ptr<T, TFreeDeleter>;
+
+struct TDisconnect {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+
+constexpr int FrameWidth = 534;
+constexpr int FrameHeight = 409;
+// Where the drill's window places itself when it is created.
+constexpr int WindowLeft = 120;
+constexpr int WindowTop = 40;
+constexpr const char* Caption = "Признак делимости на 2";
+constexpr const char ClassName[] = "drill_same_frame_floor\0drill_same_frame_floor";
+
+constexpr std::uint32_t White = FloorRgb(255, 255, 255);
+constexpr std::uint32_t Black = FloorRgb(0, 0, 0);
+constexpr std::uint32_t CellOutline = FloorRgb(128, 128, 128);
+constexpr std::uint32_t CorrectFill = FloorRgb(220, 255, 220);
+constexpr std::uint32_t WrongFill = FloorRgb(255, 220, 220);
+constexpr std::uint32_t GroupFrame = FloorRgb(220, 220, 220);
+constexpr std::uint32_t ButtonFace = FloorRgb(225, 225, 225);
+constexpr std::uint32_t ButtonBorder = FloorRgb(173, 173, 173);
+
+constexpr int TitleHeight = 24;
+constexpr int NumberHeight = 32;
+constexpr int CaptionHeight = 16;
+
+constexpr int CellCount = 15;
+constexpr int NumberCount = 900;
+
+struct TCell {
+    TFloorBox Box;
+    int Number = 0;
+    bool Marked = false;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+    throw std::runtime_error(message);
+}
+
+// Half the spare room, rounded down also when it is negative, as the drill centres its text.
+int HalfRoundedDown(int spare) {
+    return spare >= 0 ? spare / 2 : -((1 - spare) / 2);
+}
+
+std::u32string NumberText(int number) {
+    std::u32string text;
+    for (char c : std::to_string(number)) {
+        text += static_cast<char32_t>(c);
+    }
+    return text;
+}
+
+// Fifteen different numbers of 1 to 900, from a shuffle seeded by the clock.
+std::array<int, CellCount> DrawNumbers() {
+    std::array<int, NumberCount> pool{};
+    std::iota(pool.begin(), pool.end(), 1);
+    std::minstd_rand random(static_cast<unsigned>(std::time(nullptr)));
+    std::array<int, CellCount> numbers{};
+    for (int i = 0; i < CellCount; ++i) {
+        std::uniform_int_distribution<int> pick(i, NumberCount - 1);
+        std::swap(pool[static_cast<std::size_t>(i)], pool[static_cast<std::size_t>(pick(random))]);
+        numbers[static_cast<std::size_t>(i)] = pool[static_cast<std::size_t>(i)];
+    }
+    return numbers;
+}
+
+// The frame is written straight into the server's memory layout, so only a 24-bit TrueColor
+// screen with 32-bit pixels, least significant byte first, will do; Xvfb and every current
+// desktop give exactly that.
+void CheckPixelLayout(const xcb_setup_t* setup, const xcb_screen_t* screen) {
+    bool visualFits = false;
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem != 0;
+         xcb_depth_next(&depths)) {
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem != 0;
+             xcb_visualtype_next(&visuals)) {
+            const xcb_visualtype_t* v = visuals.data;
+            visualFits =
+                visualFits ||
+                (v->visual_id == screen->root_visual && v->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                 v->red_mask == 0xFF0000U && v->green_mask == 0xFF00U && v->blue_mask == 0xFFU);
+        }
+    }
+    bool pixelsFit = false;
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem != 0;
+         xcb_format_next(&formats)) {
+        pixelsFit = pixelsFit || (formats.data->depth == 24 && formats.data->bits_per_pixel == 32);
+    }
+    if (screen->root_depth != 24 || !visualFits || !pixelsFit ||
+        setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
+        Fail("the screen is not 24-bit TrueColor with 32-bit pixels, least significant byte "
+             "first; run the floor on Xvfb -screen 0 WxHx24");
+    }
+}
+
+class TSameFrameFloor {
+public:
+    TSameFrameFloor();
+    ~TSameFrameFloor();
+    TSameFrameFloor(const TSameFrameFloor&) = delete;
+    TSameFrameFloor& operator=(const TSameFrameFloor&) = delete;
+
+    void Run();
+
+private:
+    xcb_atom_t AtomReply(xcb_intern_atom_cookie_t cookie, const char* name);
+    void CreateWindow();
+    void AttachSharedImage();
+    void DrawFrame();
+    void DrawCell(const TCell& cell);
+    void DrawButton(const TFloorBox& box, std::u32string_view text);
+    void Put(const TFloorBox& box);
+    void WaitForPuts();
+    void Press(int x, int y);
+
+    std::unique_ptr<xcb_connection_t, TDisconnect> FConnectionOwner;
+    xcb_connection_t* FConnection = nullptr;
+    xcb_screen_t* FScreen = nullptr;
+    xcb_window_t FWindow = XCB_NONE;
+    xcb_gcontext_t FGc = XCB_NONE;
+    xcb_atom_t FDeleteWindow = XCB_NONE;
+    xcb_shm_seg_t FSegment = XCB_NONE;
+    void* FShared = nullptr;
+    TFloorFrame FFrame;
+    // Set after a put: the server may still read the image, so it is not drawn into until a
+    // round trip has shown that it is done.
+    bool FPutPending = false;
+    TFloorText FText;
+    std::array<TCell, CellCount> FCells{};
+};
+
+TSameFrameFloor::TSameFrameFloor()
+    : FConnectionOwner(xcb_connect(nullptr, nullptr)), FConnection(FConnectionOwner.get()) {
+    if (xcb_connection_has_error(FConnection) != 0) {
+        Fail("cannot open the display named by DISPLAY");
+    }
+    xcb_prefetch_extension_data(FConnection, &xcb_shm_id);
+    FScreen = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data;
+    CheckPixelLayout(xcb_get_setup(FConnection), FScreen);
+    const auto numbers = DrawNumbers();
+    for (int i = 0; i < CellCount; ++i) {
+        // Three rows of five cells, 70 pixels apart across and 56 down, from (20, 96).
+        FCells[static_cast<std::size_t>(i)] = {{20 + 70 * (i % 5), 96 + 56 * (i / 5), 60, 37},
+                                               numbers[static_cast<std::size_t>(i)]};
+    }
+}
+
+TSameFrameFloor::~TSameFrameFloor() {
+    if (FShared != nullptr) {
+        shmdt(FShared);
+    }
+}
+
+xcb_atom_t TSameFrameFloor::AtomReply(xcb_intern_atom_cookie_t cookie, const char* name) {
+    TReply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(FConnection, cookie, nullptr)};
+    if (!reply) {
+        Fail(std::string("the X server did not give the atom ") + name);
+    }
+    return reply->atom;
+}
+
+void TSameFrameFloor::CreateWindow() {
+    auto intern = [this](const char* name) {
+        return xcb_intern_atom(FConnection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    };
+    const auto protocolsCookie = intern("WM_PROTOCOLS");
+    const auto deleteCookie = intern("WM_DELETE_WINDOW");
+    const auto utf8Cookie = intern("UTF8_STRING");
+    const auto netNameCookie = intern("_NET_WM_NAME");
+
+    FWindow = xcb_generate_id(FConnection);
+    // No background: the server leaves the window alone until the frame is put.
+    const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE,
+                                    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS};
+    xcb_create_window(FConnection, XCB_COPY_FROM_PARENT, FWindow, FScreen->root, WindowLeft,
+                      WindowTop, FrameWidth, FrameHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      FScreen->root_visual, XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values);
+    FGc = xcb_generate_id(FConnection);
+    const std::uint32_t noExposures[] = {0};
+    xcb_create_gc(FConnection, FGc, FWindow, XCB_GC_GRAPHICS_EXPOSURES, noExposures);
+
+    const xcb_atom_t protocols = AtomReply(protocolsCookie, "WM_PROTOCOLS");
+    FDeleteWindow = AtomReply(deleteCookie, "WM_DELETE_WINDOW");
+    const xcb_atom_t utf8 = AtomReply(utf8Cookie, "UTF8_STRING");
+    const xcb_atom_t netName = AtomReply(netNameCookie, "_NET_WM_NAME");
+    const auto captionLength = static_cast<std::uint32_t>(std::strlen(Caption));
+    // The caption is Cyrillic, so WM_NAME goes as UTF-8 as well, which no Latin-1 STRING holds.
+    xcb_icccm_set_wm_name(FConnection, FWindow, utf8, 8, captionLength, Caption);
+    xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, FWindow, netName, utf8, 8,
+                        captionLength, Caption);
+    xcb_icccm_set_wm_class(FConnection, FWindow, sizeof ClassName, ClassName);
+    xcb_icccm_set_wm_protocols(FConnection, FWindow, protocols, 1, &FDeleteWindow);
+    xcb_size_hints_t hints{};
+    xcb_icccm_size_hints_set_position(&hints, 1, WindowLeft, WindowTop);
+    xcb_icccm_size_hints_set_size(&hints, 1, FrameWidth, FrameHeight);
+    xcb_icccm_size_hints_set_min_size(&hints, FrameWidth, FrameHeight);
+    xcb_icccm_size_hints_set_max_size(&hints, FrameWidth, FrameHeight);
+    xcb_icccm_size_hints_set_win_gravity(&hints, XCB_GRAVITY_NORTH_WEST);
+    xcb_icccm_set_wm_normal_hints(FConnection, FWindow, &hints);
+    xcb_map_window(FConnection, FWindow);
+    xcb_flush(FConnection);
+}
+
+void TSameFrameFloor::AttachSharedImage() {
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(FConnection, &xcb_shm_id);
+    if (shm == nullptr || shm->present == 0) {
+        Fail("the X server offers no MIT-SHM, which this floor measures; run it on a local "
+             "server");
+    }
+    const std::size_t bytes = std::size_t{FrameWidth} * FrameHeight * 4U;
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) {
+        Fail("no shared memory segment of " + std::to_string(bytes) + " bytes to be had");
+    }
+    FShared = shmat(id, nullptr, 0);
+    if (FShared == reinterpret_cast<void*>(-1)) {
+        FShared = nullptr;
+        shmctl(id, IPC_RMID, nullptr);
+        Fail("the shared memory segment cannot be attached");
+    }
+    FSegment = xcb_generate_id(FConnection);
+    const xcb_void_cookie_t attach =
+        xcb_shm_attach_checked(FConnection, FSegment, static_cast<std::uint32_t>(id), 1);
+    FFrame = {static_cast<std::uint32_t*>(FShared), FrameWidth, FrameHeight};
+    // The server attaches while the frame is drawn; the answer is needed only before the put.
+    DrawFrame();
+    TReply<xcb_generic_error_t> error{xcb_request_check(FConnection, attach)};
+    // Marked for removal once both sides are attached, it goes away with the process.
+    shmctl(id, IPC_RMID, nullptr);
+    if (error) {
+        Fail("the X server cannot reach this program's shared memory (error " +
+             std::to_string(error->error_code) + ")");
+    }
+}
+
+void TSameFrameFloor::DrawCell(const TCell& cell) {
+    const TFloorBox& box = cell.Box;
+    FFrame.Fill(box.Left, box.Top, box.Left + box.Width, box.Top + box.Height, White);
+    const TFloorFont& font = FText.Font(NumberHeight);
+    const std::u32string text = NumberText(cell.Number);
+    const int x = box.Left + HalfRoundedDown(box.Width - FText.Width(font, text));
+    // The corner's ellipse is a quarter of the smaller side.
+    const int corner = std::min(box.Width, box.Height) / 4;
+    // An open cell's outline lies above its number, a marked cell's fill below it.
+    if (cell.Marked) {
+        const std::uint32_t fill = cell.Number % 2 == 0 ? CorrectFill : WrongFill;
+        DrawOutlinedFigure(FFrame, box, corner, CellOutline, fill);
+        FText.Draw(FFrame, font, x, box.Top, text, Black);
+    } else {
+        FText.Draw(FFrame, font, x, box.Top, text, Black);
+        DrawOutlinedFigure(FFrame, box, corner, CellOutline, std::nullopt);
+    }
+}
+
+void TSameFrameFloor::DrawButton(const TFloorBox& box, std::u32string_view text) {
+    FFrame.Fill(box.Left + 1, box.Top + 1, box.Left + box.Width - 1, box.Top + box.Height - 1,
+                ButtonFace);
+    DrawSoftFrame(FFrame, box, ButtonBorder);
+    const TFloorFont& font = FText.Font(TitleHeight);
+    FText.Draw(FFrame, font, box.Left + HalfRoundedDown(box.Width - FText.Width(font, text)),
+               box.Top + HalfRoundedDown(box.Height - font.LineHeight()), text, Black);
+}
+
+void TSameFrameFloor::DrawFrame() {
+    FFrame.Fill(0, 0, FrameWidth, FrameHeight, White);
+
+    // The task, wrapped word by word to the width of its label.
+    const TFloorFont& title = FText.Font(TitleHeight);
+    const std::u32string_view task = U"Выбираем щелчком все числа, которые делятся нацело на 2";
+    constexpr int TaskWidth = 352;
+    int y = 10;
+    std::size_t lineStart = 0;
+    std::size_t lineEnd = 0;
+    for (std::size_t pos = 0; pos < task.size();) {
+        const std::size_t wordStart = task.find_first_not_of(U' ', pos);
+        if (wordStart == std::u32string_view::npos) {
+            break;
+        }
+        const std::size_t wordEnd = std::min(task.find(U' ', wordStart), task.size());
+        if (lineEnd > lineStart &&
+            FText.Width(title, task.substr(lineStart, wordEnd - lineStart)) > TaskWidth) {
+            FText.Draw(FFrame, title, 10, y, task.substr(lineStart, lineEnd - lineStart), Black);
+            y += title.LineHeight();
+            lineStart = wordStart;
+        }
+        lineEnd = wordEnd;
+        pos = wordEnd;
+    }
+    FText.Draw(FFrame, title, 10, y, task.substr(lineStart, lineEnd - lineStart), Black);
+
+    DrawOwl(FFrame, 456, 40);
+    for (const TCell& cell : FCells) {
+        DrawCell(cell);
+    }
+    FText.Draw(FFrame, title, 426, 242, U"верно", Black);
+    FText.Draw(FFrame, title, 426, 266, U"неверно", Black);
+
+    // The group box "задание" at (10, 320), 510 by 65: its frame runs through the middle of the
+    // caption, and breaks under it.
+    const TFloorFont& caption = FText.Font(CaptionHeight);
+    const std::u32string_view groupText = U"задание";
+    const int frameTop = 320 + caption.LineHeight() / 2;
+    DrawSoftFrame(FFrame, {10, frameTop, 510, 320 + 65 - frameTop}, GroupFrame);
+    const int captionWidth = FText.Width(caption, groupText);
+    FFrame.Fill(18 - 2, 320, 18 + captionWidth + 2, 320 + caption.LineHeight(), White);
+    FText.Draw(FFrame, caption, 18, 320, groupText, Black);
+    DrawButton({10 + 112, 320 + 20, 138, 30}, U"повторить");
+    DrawButton({10 + 380, 320 + 20, 120, 30}, U"выход");
+
+    // The legend's swatches last: their green is the pixel the start-up probe waits for.
+    DrawOutlinedFigure(FFrame, {400, 256, 20, 10}, 0, Black, CorrectFill);
+    DrawOutlinedFigure(FFrame, {400, 280, 20, 10}, 0, Black, WrongFill);
+}
+
+void TSameFrameFloor::Put(const TFloorBox& box) {
+    xcb_shm_put_image(FConnection, FWindow, FGc, FrameWidth, FrameHeight,
+                      static_cast<std::uint16_t>(box.Left), static_cast<std::uint16_t>(box.Top),
+                      static_cast<std::uint16_t>(box.Width), static_cast<std::uint16_t>(box.Height),
+                      static_cast<std::int16_t>(box.Left), static_cast<std::int16_t>(box.Top), 24,
+                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, FSegment, 0);
+    xcb_flush(FConnection);
+    FPutPending = true;
+}
+
+void TSameFrameFloor::WaitForPuts() {
+    if (FPutPending) {
+        TReply<xcb_get_input_focus_reply_t> sync{
+            xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr)};
+        FPutPending = false;
+    }
+}
+
+void TSameFrameFloor::Press(int x, int y) {
+    for (TCell& cell : FCells) {
+        if (!cell.Marked && cell.Box.Contains(x, y)) {
+            WaitForPuts();
+            cell.Marked = true;
+            DrawCell(cell);
+            Put(cell.Box);
+            return;
+        }
+    }
+}
+
+void TSameFrameFloor::Run() {
+    CreateWindow();
+    AttachSharedImage();
+    while (TReply<xcb_generic_event_t> event{xcb_wait_for_event(FConnection)}) {
+        switch (event->response_type & 0x7F) {
+        case XCB_EXPOSE: {
+            const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event.get());
+            Put({expose->x, expose->y, expose->width, expose->height});
+            break;
+        }
+        case XCB_BUTTON_PRESS: {
+            const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event.get());
+            if (press->detail == XCB_BUTTON_INDEX_1) {
+                Press(press->event_x, press->event_y);
+            }
+            break;
+        }
+        case XCB_CLIENT_MESSAGE: {
+            const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
+            if (message->format == 32 && message->data.data32[0] == FDeleteWindow) {
+                return;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+int main() {
+    try {
+        TSameFrameFloor floor;
+        floor.Run();
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "drill_same_frame_floor: %s\n", error.what());
+        return 1;
+    }
+}
