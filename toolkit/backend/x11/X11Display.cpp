@@ -2,6 +2,7 @@
 
 #include "toolkit/backend/x11/X11Connection.h"
 #include "toolkit/backend/x11/X11Cursors.h"
+#include "toolkit/backend/x11/X11EventQueue.h"
 #include "toolkit/backend/x11/X11EventReader.h"
 #include "toolkit/backend/x11/X11Resources.h"
 #include "toolkit/backend/x11/X11Translate.h"
@@ -18,7 +19,8 @@ namespace {
 class TX11Display final : public TDisplay {
 public:
     explicit TX11Display(std::string startupId)
-        : FCursors(FConnection), FResources(FConnection), FEvents(FConnection, FWindows),
+        : FEventQueue(FConnection), FCursors(FConnection), FResources(FConnection),
+          FEvents(FConnection, FEventQueue, FWindows),
           // Until the first window names the application, resources are looked up under the
           // name the program was started by.
           FInstance(InstanceNameOf(program_invocation_short_name)),
@@ -28,7 +30,7 @@ public:
         // A display given up opens no more windows.
         FConnection.Check();
         auto window = std::make_unique<TX11Window>(
-            TX11WindowContext{FConnection, FCursors, FWindows, FStartupId}, params);
+            TX11WindowContext{FConnection, FEventQueue, FCursors, FWindows, FStartupId}, params);
         FInstance = InstanceNameOf(params.ApplicationTitle);
         FClass = params.ApplicationTitle;
         return window;
@@ -64,6 +66,7 @@ public:
 
 private:
     TX11Connection FConnection;
+    TX11EventQueue FEventQueue;
     std::unordered_map<xcb_window_t, TX11Window*> FWindows;
     TX11Cursors FCursors;
     TX11Resources FResources;
