@@ -5,6 +5,7 @@
 #include "toolkit/backend/x11/X11EventQueue.h"
 #include "toolkit/backend/x11/X11EventReader.h"
 #include "toolkit/backend/x11/X11Resources.h"
+#include "toolkit/backend/x11/X11ServerEvents.h"
 #include "toolkit/backend/x11/X11Translate.h"
 #include "toolkit/backend/x11/X11Window.h"
 
@@ -19,8 +20,8 @@ namespace {
 class TX11Display final : public TDisplay {
 public:
     explicit TX11Display(std::string startupId)
-        : FEventQueue(FConnection), FCursors(FConnection), FResources(FConnection),
-          FEvents(FConnection, FEventQueue, FWindows),
+        : FServerEvents(FConnection), FEventQueue(FServerEvents), FCursors(FConnection),
+          FResources(FConnection), FEvents(FConnection, FEventQueue, FWindows),
           // Until the first window names the application, resources are looked up under the
           // name the program was started by.
           FInstance(InstanceNameOf(program_invocation_short_name)),
@@ -66,6 +67,7 @@ public:
 
 private:
     TX11Connection FConnection;
+    TX11ServerEvents FServerEvents;
     TX11EventQueue FEventQueue;
     std::unordered_map<xcb_window_t, TX11Window*> FWindows;
     TX11Cursors FCursors;
