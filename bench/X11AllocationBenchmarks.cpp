@@ -5,10 +5,8 @@
 
 #include "bench/AllocationMeter.h"
 #include "exercise/ExerciseTask.h"
+#include "tests/support/ShownForm1.h"
 #include "toolkit/backend/x11/X11Display.h"
-#include "toolkit/forms/Application.h"
-#include "toolkit/pictures/GIFImage.h"
-#include "ui/Unit1.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -35,13 +33,16 @@ class TPressCountingDisplay final : public TDisplay {
 public:
     TPressCountingDisplay() : FDisplay(OpenX11Display()) {}
     std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override {
-        return FDisplay->CreateNativeWindow(params);
+        std::unique_ptr<TNativeWindow> window = FDisplay->CreateNativeWindow(params);
+        FLastWindow = window.get();
+        return window;
     }
     bool WaitEvent(TInputEvent& event) override { return Count(FDisplay->WaitEvent(event), event); }
     bool PollEvent(TInputEvent& event) override { return Count(FDisplay->PollEvent(event), event); }
     std::uint32_t DoubleClickTime() const override { return FDisplay->DoubleClickTime(); }
     bool ClassicLookRequested() const override { return FDisplay->ClassicLookRequested(); }
     long long Presses() const { return FPresses; }
+    TNativeWindow* LastWindow() const { return FLastWindow; }
 
 private:
     bool Count(bool taken, const TInputEvent& event) {
@@ -49,6 +50,7 @@ private:
         return taken;
     }
     std::unique_ptr<TDisplay> FDisplay;
+    TNativeWindow* FLastWindow = nullptr;
     long long FPresses = 0;
 };
 
@@ -129,39 +131,15 @@ private:
 
 // The main window as the program makes it, shown on the X display, with its first frame and
 // exposures handled.
-class TX11Form1 {
-public:
-    TX11Form1() {
-        RegisterGIFImage();
-        auto display = std::make_unique<TPressCountingDisplay>();
-        Display = display.get();
-        App.SetDisplay(std::move(display));
-        App.CreateForm(Form1);
-        Form1->Show();
-        App.ProcessMessages();
-    }
-    ~TX11Form1() {
-        App.DestroyComponents();
-        Form1 = nullptr;
-    }
-    TX11Form1(const TX11Form1&) = delete;
-    TX11Form1& operator=(const TX11Form1&) = delete;
+using TX11Form1 = TShownForm1<TPressCountingDisplay>;
 
-    // Handles input until the press that was sent has been taken, then paints.
-    void HandlePress() {
-        ++FPressesSent;
-        while (Display->Presses() < FPressesSent) {
-            App.ProcessMessages();
-        }
-        App.ProcessMessages();
+// Handles input until the press sent as the pressesSent-th has been taken, then paints.
+void HandlePress(TX11Form1& form, long long pressesSent) {
+    while (form.Display->Presses() < pressesSent) {
+        form.App.ProcessMessages();
     }
-
-    TApplication App;
-    TPressCountingDisplay* Display = nullptr;
-
-private:
-    long long FPressesSent = 0;
-};
+    form.App.ProcessMessages();
+}
 
 bool DisplayMissing(benchmark::State& state) {
     if (std::getenv("DISPLAY") == nullptr) {
@@ -208,10 +186,11 @@ void BM_X11CellPress(benchmark::State& state) {
     }
     TAllocationMeter meter;
     std::size_t next = 0;
+    long long pressesSent = 0;
     for (auto _ : state) {
         meter.Start();
         presser.Click(centres[next]);
-        form.HandlePress();
+        HandlePress(form, ++pressesSent);
         meter.Stop();
         if (++next == centres.size()) {
             state.PauseTiming();
