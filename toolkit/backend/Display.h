@@ -63,12 +63,22 @@ struct TWindowParams {
     int ScaleFactor = 1;
 };
 
+// A window shows what was presented last wherever it comes into view again (an exposure), by
+// itself: the toolkit paints only what it changed.
 class TNativeWindow {
 public:
     virtual ~TNativeWindow() = default;
     virtual void Show() = 0;
     virtual void Hide() = 0;
-    // Copies exactly these rectangles of image (client coordinates) to the window, in one step.
+    // The image the window is shown from, client-sized, for the toolkit to paint into directly
+    // and then present parts of; null when the window keeps no such image and the toolkit paints
+    // an image of its own. Its pixels are those last presented, until the toolkit paints.
+    virtual TPixelBuffer* Image() { return nullptr; }
+    // Call before painting into Image(): waits until the display has finished reading what was
+    // presented before, so that no frame reaches the screen half painted.
+    virtual void BeforePainting() {}
+    // Shows exactly these rectangles of image (client coordinates) in the window, in one step;
+    // image may be the window's own Image().
     virtual void Present(const TPixelBuffer& image, std::span<const TRect> rects) = 0;
     virtual void SetPointer(TPointerShape shape) = 0;
     // Moves the outer frame's top-left corner.
@@ -90,8 +100,6 @@ struct TInputEvent {
         CloseRequest,
         FocusIn,
         FocusOut,
-        // This part of the window needs its pixels again.
-        Expose,
     };
     TKind Kind = MouseMove;
     TNativeWindow* Window = nullptr;
@@ -104,8 +112,6 @@ struct TInputEvent {
     TKeyCode Key = vkOther;
     // Milliseconds from an arbitrary start, for telling double presses.
     std::uint32_t Time = 0;
-    // Expose: the part to show again.
-    TRect Area;
 };
 
 class TDisplay {

@@ -44,10 +44,8 @@ void TWindowRoot::HandleInput(const TInputEvent& event) {
         Deactivate();
         break;
     case TInputEvent::Wheel:
-    case TInputEvent::Expose:
     case TInputEvent::CloseRequest:
-        // Nothing here scrolls, the display shows exposed parts from the last image, and
-        // closing is the form's business.
+        // Nothing here scrolls, and closing is the form's business.
         break;
     }
 }
@@ -91,19 +89,38 @@ void TWindowRoot::InvalidateClientRect(const TRect& rect) {
     FInvalid.push_back(area);
 }
 
-void TWindowRoot::PaintPending() {
-    if (FImage.Width() != Width() || FImage.Height() != Height()) {
-        FImage.Resize(Width(), Height());
+TPixelBuffer& TWindowRoot::PaintTarget() {
+    TPixelBuffer* target = WindowImage();
+    if (target == nullptr || target->Width() != Width() || target->Height() != Height()) {
+        target = &FImage;
+        if (FImage.Width() != Width() || FImage.Height() != Height()) {
+            FImage.Resize(Width(), Height());
+        }
+    } else if (FImage.Width() != 0) {
+        // The window's image took over: one image a window.
+        FImage = TPixelBuffer();
+    }
+    // A resize invalidates the whole root already; a change of image needs it too.
+    if (target != FPaintedInto) {
+        FPaintedInto = target;
         FInvalid.clear();
         InvalidateClientRect(ClientRect());
     }
+    return *target;
+}
+
+void TWindowRoot::PaintPending() {
+    TPixelBuffer& target = PaintTarget();
     if (FInvalid.empty()) {
         return;
     }
     // The handlers may have moved something under a pointer that stood still; a control that
     // is hovered shows it, so the hover is settled before the paint.
     RefreshUnderPointer();
-    TCanvas canvas(FImage);
+    if (&target != &FImage) {
+        BeforePaintingWindowImage();
+    }
+    TCanvas canvas(target);
     canvas.TextSettings = FTextSettings;
     for (const TRect& rect : FInvalid) {
         TCanvas::TStateSaver saved(canvas);

@@ -105,11 +105,19 @@ public:
     // handlers changed under the pointer first, as that may change the look too. A new or
     // resized image is painted whole.
     void PaintPending();
-    const TPixelBuffer& Image() const { return FImage; }
+    // What the last PaintPending painted into: the native window's own image where it offers
+    // one of the root's size (WindowImage), so that the window keeps the one image it is shown
+    // from; otherwise an image of the root's own.
+    const TPixelBuffer& Image() const { return FPaintedInto != nullptr ? *FPaintedInto : FImage; }
     // Paints the whole client area from scratch into a separate image (for checks and tests).
     TPixelBuffer PaintFromScratch();
 
 protected:
+    // The image of the native window to paint into (TNativeWindow::Image), or null for none;
+    // the default has no window.
+    virtual TPixelBuffer* WindowImage() { return nullptr; }
+    // Called before painting into WindowImage() (TNativeWindow::BeforePainting).
+    virtual void BeforePaintingWindowImage() {}
     // The changed parts of Image(), to be shown on the screen; the default shows nothing.
     virtual void PresentImage(std::span<const TRect> rects) { (void)rects; }
     // The window's pointer shape changed; the default shows nothing.
@@ -155,9 +163,15 @@ private:
     TPointerShape FPointer = TPointerShape::Arrow;
     TDoublePress FDoublePress;
     std::uint32_t FDoubleClickTime = DefaultDoubleClickTime;
+    // The image to paint into next: the window's where it fits, FImage otherwise; an image
+    // painted into for the first time is painted whole.
+    TPixelBuffer& PaintTarget();
+
     // Painting.
     std::vector<TRect> FInvalid;
+    // The root's own image, empty while the window's is painted into.
     TPixelBuffer FImage;
+    TPixelBuffer* FPaintedInto = nullptr;
     TLook FLook = TLook::Classic;
     int FScaleFactor = 1;
     TTextSettings FTextSettings;

@@ -131,6 +131,14 @@ void TForm::HandleEvent(const TInputEvent& event) {
     HandleInput(event);
 }
 
+TPixelBuffer* TForm::WindowImage() {
+    return FWindow != nullptr ? FWindow->Image() : nullptr;
+}
+
+void TForm::BeforePaintingWindowImage() {
+    FWindow->BeforePainting();
+}
+
 void TForm::PresentImage(std::span<const TRect> rects) {
     if (FWindow != nullptr) {
         FWindow->Present(Image(), rects);

@@ -65,6 +65,8 @@ protected:
     // handlers and fields of bindings, and then tells every component loading is complete.
     void LoadDefinition(std::string_view className, const TFormBindings& bindings);
     TApplication& Application() const;
+    TPixelBuffer* WindowImage() override;
+    void BeforePaintingWindowImage() override;
     void PresentImage(std::span<const TRect> rects) override;
     void PointerShapeChanged(TPointerShape shape) override;
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,30 @@ public:
 
 private:
     bool FWantsArrows;
+};
+
+// A root whose window offers the image it is shown from, as the X display's does: memory the
+// window owns and the root only views, as a shared memory segment is. It logs each wait before
+// painting into it and what each present hands on.
+class TWindowImageRoot : public TWindowRoot {
+public:
+    TWindowImageRoot(int windowWidth, int windowHeight)
+        : TWindowRoot(nullptr), Memory(std::size_t(windowWidth) * std::size_t(windowHeight), 0U),
+          WindowPixels(TPixelBuffer::View(Memory.data(), windowWidth, windowHeight)) {
+        SetBounds(0, 0, 200, 100);
+        SetColor(clWhite);
+    }
+    std::vector<std::uint32_t> Memory;
+    TPixelBuffer WindowPixels;
+    std::vector<std::string> Log;
+
+protected:
+    TPixelBuffer* WindowImage() override { return &WindowPixels; }
+    void BeforePaintingWindowImage() override { Log.emplace_back("wait"); }
+    void PresentImage(std::span<const TRect> rects) override {
+        Log.push_back((&Image() == &WindowPixels ? "present window image " : "present own image ") +
+                      std::to_string(rects.size()));
+    }
 };
 
 class ControlsTest : public ::testing::Test {
@@ -238,4 +263,40 @@ TEST_F(ControlsTest, TheArrowsReachAFocusedControlThatWantsThemAndWalkOnOtherwis
     Root.DeliverKeyDown(vkUp, {});
     EXPECT_EQ(Root.ActiveControl(), grid);
     EXPECT_EQ(Log.size(), 4U);
+}
+
+TEST(WindowImage, TheRootPaintsIntoItsWindowsImageOnlyAfterTheWaitAndOnlyWhenSomethingChanged) {
+    TWindowImageRoot root(200, 100);
+    auto* box = new TWindowed(&root);
+    box->SetBounds(20, 10, 30, 40);
+    box->SetColor(clGray);
+    root.PaintPending();
+    EXPECT_EQ(root.Log, (std::vector<std::string>{"wait", "present window image 1"}));
+    EXPECT_EQ(&root.Image(), &root.WindowPixels);
+    EXPECT_EQ(root.WindowPixels, root.PaintFromScratch());
+    EXPECT_EQ(root.Memory[std::size_t(15 * 200 + 25)], 0xFF000000U | clGray.Packed());
+
+    root.Log.clear();
+    root.PaintPending(); // nothing changed: no wait, nothing shown
+    EXPECT_TRUE(root.Log.empty());
+
+    box->SetColor(clSilver);
+    root.PaintPending();
+    EXPECT_EQ(root.Log, (std::vector<std::string>{"wait", "present window image 1"}));
+    EXPECT_EQ(root.WindowPixels, root.PaintFromScratch());
+}
+
+TEST(WindowImage, AWindowImageOfAnotherSizeLeavesTheRootPaintingItsOwnUntilTheSizesAgree) {
+    TWindowImageRoot root(150, 100);
+    root.PaintPending();
+    EXPECT_EQ(root.Log, (std::vector<std::string>{"present own image 1"}));
+    EXPECT_EQ(root.Image().Width(), 200);
+    EXPECT_EQ(root.Image(), root.PaintFromScratch());
+    EXPECT_TRUE(std::ranges::all_of(root.Memory, [](std::uint32_t p) { return p == 0U; }));
+
+    root.Log.clear();
+    root.SetBounds(0, 0, 150, 100);
+    root.PaintPending(); // the window's image is new to the root: painted whole
+    EXPECT_EQ(root.Log, (std::vector<std::string>{"wait", "present window image 1"}));
+    EXPECT_EQ(root.WindowPixels, root.PaintFromScratch());
 }

@@ -3,16 +3,18 @@
 #include "toolkit/backend/x11/X11Connection.h"
 #include "toolkit/backend/x11/X11Cursors.h"
 #include "toolkit/backend/x11/X11Density.h"
+#include "toolkit/backend/x11/X11EventQueue.h"
 #include "toolkit/backend/x11/X11EventReader.h"
 #include "toolkit/backend/x11/X11ResourceBoolean.h"
 #include "toolkit/backend/x11/X11Resources.h"
+#include "toolkit/backend/x11/X11ServerEvents.h"
 #include "toolkit/backend/x11/X11TextSettings.h"
 #include "toolkit/backend/x11/X11Translate.h"
 #include "toolkit/backend/x11/X11Window.h"
 
 #include <cerrno>
 #include <charconv>
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -30,17 +32,18 @@ double ReadScreenDensity(const TX11Resources& resources) {
     if (const std::optional<double> dpi = ParseScreenDensity(*value)) {
         return *dpi;
     }
-    std::cerr << program_invocation_short_name << ": the X resource Xft.dpi \"" << *value
-              << "\" is not a positive number of dots per inch; the windows are drawn for the "
-                 "ordinary "
-              << DefaultScreenDensity << "\n";
+    std::fprintf(stderr,
+                 "%s: the X resource Xft.dpi \"%s\" is not a positive number of dots per inch; "
+                 "the windows are drawn for the ordinary %g\n",
+                 program_invocation_short_name, value->c_str(), DefaultScreenDensity);
     return DefaultScreenDensity;
 }
 
 class TX11Display final : public TDisplay {
 public:
     explicit TX11Display(std::string startupId)
-        : FCursors(FConnection), FResources(FConnection), FEvents(FConnection, FWindows),
+        : FServerEvents(FConnection), FEventQueue(FServerEvents), FCursors(FConnection),
+          FResources(FConnection), FEvents(FConnection, FEventQueue, FWindows),
           // Until the first window names the application, resources are looked up under the
           // name the program was started by.
           FInstance(InstanceNameOf(program_invocation_short_name)),
@@ -56,7 +59,7 @@ public:
         // A display given up opens no more windows.
         FConnection.Check();
         auto window = std::make_unique<TX11Window>(
-            TX11WindowContext{FConnection, FCursors, FWindows, FStartupId}, params);
+            TX11WindowContext{FConnection, FEventQueue, FCursors, FWindows, FStartupId}, params);
         FInstance = InstanceNameOf(params.ApplicationTitle);
         FClass = params.ApplicationTitle;
         return window;
@@ -110,6 +113,8 @@ public:
 
 private:
     TX11Connection FConnection;
+    TX11ServerEvents FServerEvents;
+    TX11EventQueue FEventQueue;
     std::unordered_map<xcb_window_t, TX11Window*> FWindows;
     TX11Cursors FCursors;
     TX11Resources FResources;

@@ -1,11 +1,14 @@
 #include "toolkit/backend/x11/X11EventReader.h"
 
 #include "toolkit/backend/x11/X11Connection.h"
+#include "toolkit/backend/x11/X11EventQueue.h"
+#include "toolkit/backend/x11/X11ImageWriter.h"
 #include "toolkit/backend/x11/X11ReplyData.h"
 #include "toolkit/backend/x11/X11Translate.h"
 #include "toolkit/backend/x11/X11Window.h"
 
 #include <string>
+#include <xcb/shm.h>
 
 namespace {
 
@@ -24,9 +27,10 @@ std::uint8_t TypeOf(const xcb_generic_event_t& raw) {
 
 } // namespace
 
-TX11EventReader::TX11EventReader(TX11Connection& connection,
+TX11EventReader::TX11EventReader(TX11Connection& connection, TX11EventQueue& events,
                                  const std::unordered_map<xcb_window_t, TX11Window*>& windows)
-    : FConnection(connection), FWindows(windows) {
+    : FConnection(connection), FEvents(events), FWindows(windows),
+      FShmCompletion(ShmCompletionType(connection)) {
     ReadKeyboard();
 }
 
@@ -58,34 +62,9 @@ void TX11EventReader::ReadKeyboard() {
     FNumLockMask = FKeymap.ModifierMask(KsNumLock, *modifierMap);
 }
 
-TX11Reply<xcb_generic_event_t> TX11EventReader::Take(bool wait) {
-    if (FPending) {
-        return std::move(FPending);
-    }
-    // Whatever the toolkit asked for must reach the server before we sleep.
-    FConnection.Flush();
-    TX11Reply<xcb_generic_event_t> raw(wait ? xcb_wait_for_event(FConnection.Get())
-                                            : xcb_poll_for_event(FConnection.Get()));
-    if (!raw) {
-        FConnection.Check();
-        if (wait) {
-            throw EDisplayError("the X display '" + FConnection.Name() +
-                                "' stopped delivering events");
-        }
-    }
-    return raw;
-}
-
-const xcb_generic_event_t* TX11EventReader::Peek() {
-    if (!FPending) {
-        FPending.reset(xcb_poll_for_event(FConnection.Get()));
-    }
-    return FPending.get();
-}
-
 bool TX11EventReader::Next(TInputEvent& event, bool wait) {
     for (;;) {
-        TX11Reply<xcb_generic_event_t> raw = Take(wait);
+        TX11Reply<xcb_generic_event_t> raw = FEvents.Take(wait);
         if (!raw) {
             return false;
         }
@@ -102,19 +81,23 @@ TX11Window* TX11EventReader::WindowOf(xcb_window_t id) const {
 }
 
 bool TX11EventReader::Translate(const xcb_generic_event_t& raw, TInputEvent& event) {
+    if (FShmCompletion != 0 && TypeOf(raw) == FShmCompletion) {
+        const auto& e = reinterpret_cast<const xcb_shm_completion_event_t&>(raw);
+        if (TX11Window* window = WindowOf(e.drawable)) {
+            window->PutCompleted(e.shmseg);
+        }
+        return false;
+    }
     switch (TypeOf(raw)) {
     case 0:
         FConnection.RaiseRequestError(reinterpret_cast<const xcb_generic_error_t&>(raw));
     case XCB_EXPOSE: {
+        // The window shows the part again from its image; the toolkit has nothing to do.
         const auto& e = reinterpret_cast<const xcb_expose_event_t&>(raw);
-        event.Window = WindowOf(e.window);
-        if (event.Window == nullptr) {
-            return false;
+        if (TX11Window* window = WindowOf(e.window)) {
+            window->Repaint(Bounds(e.x, e.y, e.width, e.height));
         }
-        event.Kind = TInputEvent::Expose;
-        event.Area = Bounds(e.x, e.y, e.width, e.height);
-        static_cast<TX11Window*>(event.Window)->Repaint(event.Area);
-        return true;
+        return false;
     }
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE:
@@ -123,11 +106,11 @@ bool TX11EventReader::Translate(const xcb_generic_event_t& raw, TInputEvent& eve
     case XCB_MOTION_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_motion_notify_event_t*>(&raw);
         TX11Reply<xcb_generic_event_t> later;
-        for (const xcb_generic_event_t* next = Peek();
+        for (const xcb_generic_event_t* next = FEvents.Peek();
              next != nullptr && TypeOf(*next) == XCB_MOTION_NOTIFY &&
              reinterpret_cast<const xcb_motion_notify_event_t*>(next)->event == e->event;
-             next = Peek()) {
-            later = std::move(FPending);
+             next = FEvents.Peek()) {
+            later = FEvents.Take(false);
             e = reinterpret_cast<const xcb_motion_notify_event_t*>(later.get());
         }
         event.Window = WindowOf(e->event);
@@ -231,7 +214,7 @@ bool TX11EventReader::TranslateButton(const xcb_button_press_event_t& raw, bool 
 bool TX11EventReader::TranslateKey(const xcb_key_press_event_t& raw, bool press,
                                    TInputEvent& event) {
     if (!press) {
-        const xcb_generic_event_t* next = Peek();
+        const xcb_generic_event_t* next = FEvents.Peek();
         const auto* repeat = reinterpret_cast<const xcb_key_press_event_t*>(next);
         if (next != nullptr && TypeOf(*next) == XCB_KEY_PRESS && repeat->detail == raw.detail &&
             repeat->time == raw.time) {

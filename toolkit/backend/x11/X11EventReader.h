@@ -1,24 +1,25 @@
 #pragma once
 
 // Takes events from the X server and turns them into the toolkit's input events. Events the
-// toolkit need not see (window manager pings, exposures, keyboard mapping changes, a window
-// being mapped or getting its frame) are answered here, and a window destroyed by another
-// program ends the display; runs of pointer motion shrink to their last position, and
-// the release that the server puts between two auto-repeated presses of a key is dropped.
+// toolkit need not see (window manager pings, exposures, the completion of an image put,
+// keyboard mapping changes, a window being mapped or getting its frame) are answered here, and
+// a window destroyed by another program ends the display; runs of pointer motion shrink to
+// their last position, and the release that the server puts between two auto-repeated presses
+// of a key is dropped.
 
 #include "toolkit/backend/Display.h"
 #include "toolkit/backend/x11/X11Keymap.h"
-#include "toolkit/backend/x11/X11Reply.h"
 
 #include <unordered_map>
 #include <xcb/xcb.h>
 
 class TX11Connection;
+class TX11EventQueue;
 class TX11Window;
 
 class TX11EventReader {
 public:
-    TX11EventReader(TX11Connection& connection,
+    TX11EventReader(TX11Connection& connection, TX11EventQueue& events,
                     const std::unordered_map<xcb_window_t, TX11Window*>& windows);
     TX11EventReader(const TX11EventReader&) = delete;
     TX11EventReader& operator=(const TX11EventReader&) = delete;
@@ -27,9 +28,6 @@ public:
     bool Next(TInputEvent& event, bool wait);
 
 private:
-    TX11Reply<xcb_generic_event_t> Take(bool wait);
-    // The event after the current one, if it has already arrived; it stays queued.
-    const xcb_generic_event_t* Peek();
     bool Translate(const xcb_generic_event_t& raw, TInputEvent& event);
     bool TranslateButton(const xcb_button_press_event_t& raw, bool press, TInputEvent& event);
     bool TranslateKey(const xcb_key_press_event_t& raw, bool press, TInputEvent& event);
@@ -40,8 +38,9 @@ private:
     void ReadKeyboard();
 
     TX11Connection& FConnection;
+    TX11EventQueue& FEvents;
     const std::unordered_map<xcb_window_t, TX11Window*>& FWindows;
     TX11Keymap FKeymap;
     std::uint16_t FNumLockMask = 0;
-    TX11Reply<xcb_generic_event_t> FPending;
+    std::uint8_t FShmCompletion;
 };

@@ -1,6 +1,7 @@
 #include "toolkit/backend/x11/X11ImageWriter.h"
 
 #include "toolkit/backend/x11/X11Connection.h"
+#include "toolkit/backend/x11/X11EventQueue.h"
 #include "toolkit/backend/x11/X11Reply.h"
 
 #include <algorithm>
@@ -12,13 +13,36 @@ namespace {
 
 // The fixed part of a PutImage request.
 constexpr std::size_t PutImageHeaderBytes = 24;
+constexpr std::uint8_t SentEventFlag = 0x80;
 
 } // namespace
 
-TX11ImageWriter::TX11ImageWriter(TX11Connection& connection, xcb_window_t window)
-    : FConnection(connection), FWindow(window), FGc(xcb_generate_id(connection.Get())) {
+std::uint8_t ShmCompletionType(TX11Connection& connection) {
+    if (!connection.ShmUsable()) {
+        return 0;
+    }
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection.Get(), &xcb_shm_id);
+    return shm != nullptr && shm->present != 0 ? std::uint8_t(shm->first_event + XCB_SHM_COMPLETION)
+                                               : std::uint8_t(0);
+}
+
+TX11ImageWriter::TX11ImageWriter(TX11Connection& connection, TX11EventQueue& events,
+                                 xcb_window_t window, TSize size)
+    : FConnection(connection), FEvents(events), FWindow(window),
+      FGc(xcb_generate_id(connection.Get())) {
     const std::uint32_t noExposures = 0;
     xcb_create_gc(connection.Get(), FGc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    FCompletionType = ShmCompletionType(connection);
+    if (FCompletionType != 0) {
+        AttachSegment(std::size_t(size.Width) * std::size_t(size.Height) * 4U);
+    }
+    if (FShared != nullptr && connection.PixelFormat().Native()) {
+        FImage =
+            TPixelBuffer::View(reinterpret_cast<std::uint32_t*>(FShared), size.Width, size.Height);
+        FImageShared = true;
+    } else {
+        FImage.Resize(size.Width, size.Height);
+    }
 }
 
 TX11ImageWriter::~TX11ImageWriter() {
@@ -26,36 +50,21 @@ TX11ImageWriter::~TX11ImageWriter() {
     xcb_free_gc(FConnection.Get(), FGc);
 }
 
-void TX11ImageWriter::Put(const TPixelBuffer& image, std::span<const TRect> rects) {
-    if (FConnection.ShmUsable() && PrepareSegment(image.Width(), image.Height())) {
-        PutShared(image, rects);
-        return;
-    }
-    for (const TRect& rect : rects) {
-        PutPlain(image, rect);
-    }
-}
-
-bool TX11ImageWriter::PrepareSegment(int width, int height) {
-    if (FShared != nullptr && width == FSharedWidth && height == FSharedHeight) {
-        return true;
-    }
-    ReleaseSegment();
-    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4U;
+void TX11ImageWriter::AttachSegment(std::size_t bytes) {
     if (bytes == 0) {
-        return false;
+        return;
     }
     const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (id < 0) {
         // No segment to be had (system limits): the plain path works everywhere.
         FConnection.DisableShm();
-        return false;
+        return;
     }
     void* address = shmat(id, nullptr, 0);
     if (address == reinterpret_cast<void*>(-1)) {
         shmctl(id, IPC_RMID, nullptr);
         FConnection.DisableShm();
-        return false;
+        return;
     }
     xcb_connection_t* c = FConnection.Get();
     const xcb_shm_seg_t segment = xcb_generate_id(c);
@@ -68,13 +77,10 @@ bool TX11ImageWriter::PrepareSegment(int width, int height) {
         // A server that cannot reach our segment (in a container, say): use plain puts.
         shmdt(address);
         FConnection.DisableShm();
-        return false;
+        return;
     }
     FSegment = segment;
     FShared = static_cast<std::uint8_t*>(address);
-    FSharedWidth = width;
-    FSharedHeight = height;
-    return true;
 }
 
 void TX11ImageWriter::ReleaseSegment() {
@@ -86,36 +92,91 @@ void TX11ImageWriter::ReleaseSegment() {
     FConnection.RoundTrip();
     shmdt(FShared);
     FShared = nullptr;
-    FSharedBusy = false;
+    FOutstanding = 0;
 }
 
-void TX11ImageWriter::PutShared(const TPixelBuffer& image, std::span<const TRect> rects) {
-    if (FSharedBusy) {
-        FConnection.Sync();
-        FSharedBusy = false;
+void TX11ImageWriter::BeforePainting() {
+    if (FImageShared) {
+        AwaitCompletions();
     }
-    const std::size_t stride = std::size_t(image.Width()) * 4U;
+}
+
+void TX11ImageWriter::Completed(std::uint32_t segment) {
+    if (segment == FSegment && FOutstanding > 0) {
+        --FOutstanding;
+    }
+}
+
+void TX11ImageWriter::AwaitCompletions() {
+    while (FOutstanding > 0) {
+        TX11Reply<xcb_generic_event_t> done =
+            FEvents.TakeFirst([this](const xcb_generic_event_t& event) {
+                const auto& completion = reinterpret_cast<const xcb_shm_completion_event_t&>(event);
+                return std::uint8_t(event.response_type & ~SentEventFlag) == FCompletionType &&
+                       completion.drawable == FWindow && completion.shmseg == FSegment;
+            });
+        if (!done) {
+            // An error came first; the event reader reports it.
+            FOutstanding = 0;
+            return;
+        }
+        --FOutstanding;
+    }
+}
+
+void TX11ImageWriter::Put(std::span<const TRect> rects) {
+    if (FShared != nullptr) {
+        PutShared(rects);
+        return;
+    }
     for (const TRect& rect : rects) {
-        for (int y = rect.Top; y < rect.Bottom; ++y) {
-            FConnection.PixelFormat().ConvertRow(image.Row(y) + rect.Left, rect.Width(),
-                                                 FShared + stride * std::size_t(y) +
-                                                     std::size_t(rect.Left) * 4U);
+        PutPlain(rect.Intersect(FImage.BoundsRect()));
+    }
+}
+
+void TX11ImageWriter::PutShared(std::span<const TRect> rects) {
+    const TRect bounds = FImage.BoundsRect();
+    if (!FImageShared) {
+        AwaitCompletions();
+        const std::size_t stride = std::size_t(FImage.Width()) * 4U;
+        for (const TRect& rect : rects) {
+            const TRect part = rect.Intersect(bounds);
+            for (int y = part.Top; y < part.Bottom; ++y) {
+                FConnection.PixelFormat().ConvertRow(FImage.Row(y) + part.Left, part.Width(),
+                                                     FShared + stride * std::size_t(y) +
+                                                         std::size_t(part.Left) * 4U);
+            }
         }
     }
+    // The server handles the puts in order, so the completion of the last says that it has
+    // read the segment for all of them.
+    const auto last = std::find_if(rects.rbegin(), rects.rend(), [&](const TRect& rect) {
+        return !rect.Intersect(bounds).IsEmpty();
+    });
+    if (last == rects.rend()) {
+        return;
+    }
+    const TRect* lastPut = &*last;
     for (const TRect& rect : rects) {
-        if (rect.IsEmpty()) {
+        const TRect part = rect.Intersect(bounds);
+        if (part.IsEmpty()) {
             continue;
         }
-        xcb_shm_put_image(
-            FConnection.Get(), FWindow, FGc, std::uint16_t(image.Width()),
-            std::uint16_t(image.Height()), std::uint16_t(rect.Left), std::uint16_t(rect.Top),
-            std::uint16_t(rect.Width()), std::uint16_t(rect.Height()), std::int16_t(rect.Left),
-            std::int16_t(rect.Top), FConnection.Depth(), XCB_IMAGE_FORMAT_Z_PIXMAP, 0, FSegment, 0);
-        FSharedBusy = true;
+        const std::uint8_t sendEvent = &rect == lastPut ? 1 : 0;
+        xcb_shm_put_image(FConnection.Get(), FWindow, FGc, std::uint16_t(FImage.Width()),
+                          std::uint16_t(FImage.Height()), std::uint16_t(part.Left),
+                          std::uint16_t(part.Top), std::uint16_t(part.Width()),
+                          std::uint16_t(part.Height()), std::int16_t(part.Left),
+                          std::int16_t(part.Top), FConnection.Depth(), XCB_IMAGE_FORMAT_Z_PIXMAP,
+                          sendEvent, FSegment, 0);
+        if (sendEvent != 0) {
+            ++FOutstanding;
+            break;
+        }
     }
 }
 
-void TX11ImageWriter::PutPlain(const TPixelBuffer& image, const TRect& rect) {
+void TX11ImageWriter::PutPlain(const TRect& rect) {
     if (rect.IsEmpty()) {
         return;
     }
@@ -128,9 +189,9 @@ void TX11ImageWriter::PutPlain(const TPixelBuffer& image, const TRect& rect) {
             const int rows = std::min(chunkRows, rect.Bottom - top);
             FScratch.resize(std::size_t(width) * std::size_t(rows) * 4U);
             for (int r = 0; r < rows; ++r) {
-                FConnection.PixelFormat().ConvertRow(image.Row(top + r) + left, width,
-                                                     FScratch.data() +
-                                                         std::size_t(r) * std::size_t(width) * 4U);
+                FConnection.PixelFormat().WriteRow(FImage.Row(top + r) + left, width,
+                                                   FScratch.data() +
+                                                       std::size_t(r) * std::size_t(width) * 4U);
             }
             xcb_put_image(FConnection.Get(), XCB_IMAGE_FORMAT_Z_PIXMAP, FWindow, FGc,
                           std::uint16_t(width), std::uint16_t(rows), std::int16_t(left),

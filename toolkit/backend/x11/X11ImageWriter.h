@@ -1,8 +1,18 @@
 #pragma once
 
-// Copies parts of a pixel buffer into a window: through a shared memory segment the size of
-// the image when the server allows it, otherwise inside the requests, split to the server's
-// request size limit.
+// The image one window is shown from, and the requests that put parts of it in the window.
+//
+// Where the server's pixels are the toolkit's own (TX11PixelFormat::Native) and the server can
+// read a shared memory segment of ours, the image is that segment: the toolkit paints into it
+// and a put names rectangles, no pixel is copied on this side. Otherwise the image is ordinary
+// memory, and each put converts the rectangles into the segment (the other pixel formats) or
+// into the requests (no shared memory), split to the server's request size limit.
+//
+// The server reads a segment while it handles the put, some time after the request has left.
+// Painting into it, or converting into it again, before that could show a frame half painted;
+// so every put through the segment asks for the server's completion event, and the writer waits
+// for the outstanding ones before the segment is written again. Events that arrive meanwhile
+// stay queued for the event reader.
 
 #include "toolkit/graphics/PixelBuffer.h"
 
@@ -12,33 +22,48 @@
 #include <xcb/xcb.h>
 
 class TX11Connection;
+class TX11EventQueue;
+
+// The type of the completion event of a put through shared memory, or 0 when the server has no
+// MIT-SHM.
+std::uint8_t ShmCompletionType(TX11Connection& connection);
 
 class TX11ImageWriter {
 public:
-    TX11ImageWriter(TX11Connection& connection, xcb_window_t window);
+    TX11ImageWriter(TX11Connection& connection, TX11EventQueue& events, xcb_window_t window,
+                    TSize size);
     ~TX11ImageWriter();
     TX11ImageWriter(const TX11ImageWriter&) = delete;
     TX11ImageWriter& operator=(const TX11ImageWriter&) = delete;
 
-    // Puts each rectangle of image at the same place of the window; every rectangle must lie
-    // inside the image.
-    void Put(const TPixelBuffer& image, std::span<const TRect> rects);
+    // The window's image, the size of its client area; black at first.
+    TPixelBuffer& Image() { return FImage; }
+    // Returns once the toolkit may paint into Image() without the server seeing it half done.
+    void BeforePainting();
+    // Puts each rectangle of Image(), clipped to it, at the same place of the window.
+    void Put(std::span<const TRect> rects);
+    // The server has finished reading segment for one put (its completion event).
+    void Completed(std::uint32_t segment);
 
 private:
-    bool PrepareSegment(int width, int height);
+    void AttachSegment(std::size_t bytes);
     void ReleaseSegment();
-    void PutShared(const TPixelBuffer& image, std::span<const TRect> rects);
-    void PutPlain(const TPixelBuffer& image, const TRect& rect);
+    // Waits for the completion of every put through the segment that was sent.
+    void AwaitCompletions();
+    void PutShared(std::span<const TRect> rects);
+    void PutPlain(const TRect& rect);
 
     TX11Connection& FConnection;
+    TX11EventQueue& FEvents;
     xcb_window_t FWindow;
     xcb_gcontext_t FGc;
-    // The shared segment holds converted pixels at the image's own positions.
+    std::uint8_t FCompletionType = 0;
+    // The shared segment: the image's own pixels, or its converted copy at the same positions.
     std::uint32_t FSegment = 0;
     std::uint8_t* FShared = nullptr;
-    int FSharedWidth = 0;
-    int FSharedHeight = 0;
-    // The server may still be reading the segment for puts that were sent.
-    bool FSharedBusy = false;
+    bool FImageShared = false;
+    // Puts through the segment sent whose completion has not come yet.
+    int FOutstanding = 0;
+    TPixelBuffer FImage;
     std::vector<std::uint8_t> FScratch;
 };

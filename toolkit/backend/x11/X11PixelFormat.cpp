@@ -1,6 +1,7 @@
 #include "toolkit/backend/x11/X11PixelFormat.h"
 
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -29,6 +30,9 @@ TX11PixelFormat::TX11PixelFormat(std::uint32_t redMask, std::uint32_t greenMask,
     }
     // In depth 24 the bits beyond the masks are padding, not alpha.
     FOpaqueBits = depth == 32 ? ~(redMask | greenMask | blueMask) : 0U;
+    const bool hostMsbFirst = std::endian::native == std::endian::big;
+    FNative = redMask == 0xFF0000U && greenMask == 0xFF00U && blueMask == 0xFFU && depth == 24 &&
+              msbFirst == hostMsbFirst;
 }
 
 std::uint32_t TX11PixelFormat::TChannel::Scale(std::uint32_t value8) const {
@@ -58,5 +62,13 @@ void TX11PixelFormat::ConvertRow(const std::uint32_t* argb, int count, std::uint
             out[2] = std::uint8_t(p >> 16);
             out[3] = std::uint8_t(p >> 24);
         }
+    }
+}
+
+void TX11PixelFormat::WriteRow(const std::uint32_t* argb, int count, std::uint8_t* out) const {
+    if (FNative) {
+        std::memcpy(out, argb, std::size_t(count) * sizeof(std::uint32_t));
+    } else {
+        ConvertRow(argb, count, out);
     }
 }

@@ -12,10 +12,17 @@ public:
     TX11PixelFormat(std::uint32_t redMask, std::uint32_t greenMask, std::uint32_t blueMask,
                     int depth, bool msbFirst);
 
+    // Whether the server's pixels are laid out as the toolkit's own: red, green and blue in the
+    // low three bytes of a 32-bit word in this machine's byte order, the top byte padding that
+    // the server ignores (depth 24). An image the toolkit painted then goes to the server as it
+    // is, alpha and all, with no conversion.
+    bool Native() const { return FNative; }
     // The server's value for an opaque pixel of this colour; the alpha of argb is ignored.
     std::uint32_t Pixel(std::uint32_t argb) const;
     // Writes count pixels of 4 bytes each, as an image of depth 24 or 32 wants them.
     void ConvertRow(const std::uint32_t* argb, int count, std::uint8_t* out) const;
+    // The same where a conversion is needed; a Native format copies the pixels as they are.
+    void WriteRow(const std::uint32_t* argb, int count, std::uint8_t* out) const;
 
 private:
     struct TChannel {
@@ -32,4 +39,5 @@ private:
     // that a compositing manager does not show the window as transparent.
     std::uint32_t FOpaqueBits = 0;
     bool FMsbFirst = false;
+    bool FNative = false;
 };

@@ -10,7 +10,6 @@
 #include <array>
 #include <cstring>
 #include <utility>
-#include <vector>
 #include <xcb/xcb_icccm.h>
 
 namespace {
@@ -84,7 +83,7 @@ TX11Window::TX11Window(TX11WindowContext context, const TWindowParams& params)
                       values.data());
     try {
         WriteWindowProperties(connection, FId, params, FFramePosition, owner);
-        FWriter = std::make_unique<TX11ImageWriter>(connection, FId);
+        FWriter = std::make_unique<TX11ImageWriter>(connection, FContext.Events, FId, FClientSize);
     } catch (...) {
         xcb_destroy_window(c, FId);
         throw;
@@ -137,35 +136,25 @@ void TX11Window::Hide() {
 }
 
 void TX11Window::Present(const TPixelBuffer& image, std::span<const TRect> rects) {
-    const TRect bounds =
-        image.BoundsRect().Intersect({0, 0, FClientSize.Width, FClientSize.Height});
-    std::vector<TRect> clipped;
-    clipped.reserve(rects.size());
-    for (const TRect& rect : rects) {
-        const TRect part = rect.Intersect(bounds);
-        if (!part.IsEmpty()) {
-            clipped.push_back(part);
+    TPixelBuffer& shown = FWriter->Image();
+    if (&image != &shown) {
+        // An image of the caller's own: the parts go into the window's image first, which
+        // then always holds what the window shows.
+        FWriter->BeforePainting();
+        const TRect bounds = image.BoundsRect().Intersect(shown.BoundsRect());
+        for (const TRect& rect : rects) {
+            const TRect part = rect.Intersect(bounds);
+            for (int y = part.Top; y < part.Bottom; ++y) {
+                std::copy_n(image.Row(y) + part.Left, part.Width(), shown.Row(y) + part.Left);
+            }
         }
     }
-    // The copy takes only the presented parts, so it always equals what the window shows.
-    if (FShown.Width() != image.Width() || FShown.Height() != image.Height()) {
-        FShown.Resize(image.Width(), image.Height());
-    }
-    for (const TRect& part : clipped) {
-        for (int y = part.Top; y < part.Bottom; ++y) {
-            std::copy_n(image.Row(y) + part.Left, part.Width(), FShown.Row(y) + part.Left);
-        }
-    }
-    FWriter->Put(FShown, clipped);
+    FWriter->Put(rects);
     FContext.Connection.Flush();
 }
 
 void TX11Window::Repaint(const TRect& area) {
-    const TRect part = area.Intersect(FShown.BoundsRect());
-    if (part.IsEmpty()) {
-        return;
-    }
-    FWriter->Put(FShown, std::span<const TRect>(&part, 1));
+    FWriter->Put(std::span<const TRect>(&area, 1));
 }
 
 void TX11Window::SetPointer(TPointerShape shape) {

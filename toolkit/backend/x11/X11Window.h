@@ -1,7 +1,8 @@
 #pragma once
 
-// One top-level window on the X server. It keeps a copy of what was last presented, so that
-// it repaints exposed parts itself without asking the toolkit.
+// One top-level window on the X server. It owns the one image it is shown from (the toolkit
+// paints into it, TNativeWindow::Image), and repaints exposed parts from it without asking the
+// toolkit.
 
 #include "toolkit/backend/Display.h"
 #include "toolkit/backend/x11/X11ImageWriter.h"
@@ -14,11 +15,14 @@
 
 class TX11Connection;
 class TX11Cursors;
+class TX11EventQueue;
 class TX11Window;
 
 // What the windows of one display share with it.
 struct TX11WindowContext {
     TX11Connection& Connection;
+    // The display's events, for waiting on the server's word that it read an image.
+    TX11EventQueue& Events;
     TX11Cursors& Cursors;
     // Every live window by its id, so that events find their window.
     std::unordered_map<xcb_window_t, TX11Window*>& Windows;
@@ -36,14 +40,18 @@ public:
 
     void Show() override;
     void Hide() override;
+    TPixelBuffer* Image() override { return &FWriter->Image(); }
+    void BeforePainting() override { FWriter->BeforePainting(); }
     void Present(const TPixelBuffer& image, std::span<const TRect> rects) override;
     void SetPointer(TPointerShape shape) override;
     void MoveFrameTo(int left, int top) override;
 
     xcb_window_t Id() const { return FId; }
     const std::string& Caption() const { return FCaption; }
-    // Shows the exposed area again from the copy of the last presented image.
+    // Shows the exposed area again from the window's image.
     void Repaint(const TRect& area);
+    // The server has read the image in shared memory segment for a put.
+    void PutCompleted(std::uint32_t segment) { FWriter->Completed(segment); }
     // Records keyboard focus; false when it did not change (no event to report).
     bool SetFocused(bool focused);
     // The server has mapped the window (under a window manager: once it is managed).
@@ -72,7 +80,6 @@ private:
     bool FMapped = false;
     bool FFocused = false;
     TPointerShape FPointer = TPointerShape::Arrow;
-    TPixelBuffer FShown;
     std::unique_ptr<TX11ImageWriter> FWriter;
     // The launch this window ends once it is mapped.
     std::string FStartupId;

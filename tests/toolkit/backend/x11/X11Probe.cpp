@@ -5,9 +5,9 @@
 //
 // The window is 200x120 at 300,200, stays on top and shows ProbeLeftColour on its left half and
 // ProbeRightColour on its right: the right colour is presented before the window is mapped, so
-// it reaches the screen only through the repaint of an exposure; the left half is presented
-// after the first exposure. "presented" is printed then. With --move-to the frame is moved
-// there at the same time. A close request ends the probe with exit code 0.
+// it reaches the screen only through the window's own repaint of an exposure; the left half is
+// presented after the window is shown. "presented" is printed then. With --move-to the frame is
+// moved there at the same time. A close request ends the probe with exit code 0.
 
 #include "toolkit/backend/x11/X11Display.h"
 
@@ -94,9 +94,6 @@ std::string Describe(const TInputEvent& e) {
         return "focusin";
     case TInputEvent::FocusOut:
         return "focusout";
-    case TInputEvent::Expose:
-        return "expose x=" + std::to_string(e.Area.Left) + " y=" + std::to_string(e.Area.Top) +
-               " w=" + std::to_string(e.Area.Width()) + " h=" + std::to_string(e.Area.Height());
     }
     return "unknown";
 }
@@ -137,21 +134,17 @@ int Run(int argc, char** argv) {
     const TRect whole = image.BoundsRect();
     window->Present(image, {&whole, 1});
     window->Show();
-    bool presented = false;
+    // Only the left half may change on the screen, though the whole image changes.
+    image.Resize(200, 120, ProbeLeftColour);
+    const TRect left{0, 0, 100, 120};
+    window->Present(image, {&left, 1});
+    if (move) {
+        window->MoveFrameTo(moveLeft, moveTop);
+    }
+    std::cout << "presented" << std::endl;
     TInputEvent event;
     while (display->WaitEvent(event)) {
         std::cout << Describe(event) << std::endl;
-        if (event.Kind == TInputEvent::Expose && !presented) {
-            // Only the left half may change on the screen, though the whole image changes.
-            image.Resize(200, 120, ProbeLeftColour);
-            const TRect left{0, 0, 100, 120};
-            window->Present(image, {&left, 1});
-            if (move) {
-                window->MoveFrameTo(moveLeft, moveTop);
-            }
-            presented = true;
-            std::cout << "presented" << std::endl;
-        }
         if (event.Kind == TInputEvent::MouseMove) {
             window->SetPointer(event.X >= 100 ? TPointerShape::Hand : TPointerShape::Arrow);
         }

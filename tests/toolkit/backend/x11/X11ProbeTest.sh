@@ -55,8 +55,9 @@ else
 fi
 probe_pid=$!
 await presented || exit 1
-wid=$(xdotool search --pid "$probe_pid" 2>/dev/null | head -n 1)
-[ -n "$wid" ] || { fail "no window carries the probe's _NET_WM_PID"; exit 1; }
+# Once the window is viewable the server has sent the exposure of its mapping.
+wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$probe_pid" 2>/dev/null | head -n 1)
+[ -n "$wid" ] || { fail "no viewable window carries the probe's _NET_WM_PID"; exit 1; }
 
 # Where the client area and the frame stand.
 sleep 0.3

@@ -3,6 +3,8 @@
 #include "toolkit/backend/x11/X11PixelFormat.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -38,6 +40,39 @@ TEST(X11PixelFormat, LaysOutPixelsAsTheServerWants) {
         format.ConvertRow(row, 2, out.data());
         for (int i = 0; i < 8; ++i) {
             EXPECT_EQ(out[i], c.Bytes[i % 4]) << c.Name << ", byte " << i;
+        }
+    }
+}
+
+TEST(X11PixelFormat, OnlyTheToolkitsOwnLayoutGoesToTheServerUnconverted) {
+    const bool hostMsbFirst = std::endian::native == std::endian::big;
+    struct TNativeCase {
+        const char* Name;
+        std::uint32_t Red, Green, Blue;
+        int Depth;
+        bool MsbFirst;
+        bool Native;
+    };
+    const TNativeCase cases[] = {
+        {"the host's byte order, depth 24", 0xFF0000, 0xFF00, 0xFF, 24, hostMsbFirst, true},
+        {"the other byte order", 0xFF0000, 0xFF00, 0xFF, 24, !hostMsbFirst, false},
+        {"blue-green-red masks", 0xFF, 0xFF00, 0xFF0000, 24, hostMsbFirst, false},
+        {"depth 32, whose alpha must be set", 0xFF0000, 0xFF00, 0xFF, 32, hostMsbFirst, false},
+        {"a 6-bit green", 0xFF0000, 0x3F00, 0xFF, 24, hostMsbFirst, false},
+    };
+    const std::uint32_t row[3] = {0x00123456U, 0xAB123456U, 0xFFFEDCBAU};
+    for (const TNativeCase& c : cases) {
+        const TX11PixelFormat format(c.Red, c.Green, c.Blue, c.Depth, c.MsbFirst);
+        EXPECT_EQ(format.Native(), c.Native) << c.Name;
+        std::array<std::uint8_t, sizeof row> written{};
+        std::array<std::uint8_t, sizeof row> converted{};
+        format.WriteRow(row, 3, written.data());
+        format.ConvertRow(row, 3, converted.data());
+        if (c.Native) {
+            // As the toolkit painted it, the alpha byte too: padding to the server.
+            EXPECT_EQ(std::memcmp(written.data(), row, sizeof row), 0) << c.Name;
+        } else {
+            EXPECT_EQ(written, converted) << c.Name;
         }
     }
 }
