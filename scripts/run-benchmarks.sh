@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # run-benchmarks.sh BUILD_DIR
-# Runs the in-process benchmarks (BUILD_DIR/bench/drill_benchmarks), then measures the real
+# Runs the in-process benchmarks (BUILD_DIR/bench/drill_benchmarks; the X11 ones on a private
+# display, with and without MIT-SHM), then measures the real
 # drill as a whole process on a private virtual display, next to two floors: the same first view
 # drawn by a program written by hand on the same libraries without the toolkit
 # (bench/floor/, drill_same_frame_floor), and a bare XCB program showing a white window of the
@@ -92,8 +93,12 @@ for target in bench/drill_benchmarks bench/drill_startup_probe bench/drill_floor
     { echo "error: $build/$target is missing; build with -DDRILL_BENCHMARKS=ON first" >&2; exit 1; }
 done
 
-echo "== In process (headless display; allocs = operator new calls per iteration)"
-"$build/bench/drill_benchmarks"
+echo "== In process (allocs = operator new calls per iteration): the headless display, and the"
+echo "   BM_X11 lines on a private Xvfb, through the real X11 backend with MIT-SHM"
+"$here/with-xvfb.sh" -- "$build/bench/drill_benchmarks"
+echo
+echo "== The BM_X11 lines again without MIT-SHM, the images travelling inside the requests"
+"$here/with-xvfb.sh" --no-shm -- "$build/bench/drill_benchmarks" --benchmark_filter=X11
 
 echo
 echo "== Whole process under Xvfb, no window manager: the drill, the same first view drawn by hand"
