@@ -127,8 +127,7 @@ TDataProperty ScaledPictureProp(int factor) {
     return {"Picture" + std::to_string(factor) + "x",
             [factor](TComponent& component, const std::string& className,
                      std::span<const std::byte> data) {
-                dynamic_cast<TImage&>(component).ScaledPicture(factor).LoadFromStream(className,
-                                                                                      data);
+                dynamic_cast<TImage&>(component).SetStoredScaledPicture(factor, className, data);
             }};
 }
 

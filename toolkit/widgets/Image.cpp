@@ -18,13 +18,49 @@ TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
     }
 }
 
-TPicture& TImage::ScaledPicture(int factor) {
+namespace {
+std::size_t ScaledIndex(int factor) {
     if (factor < 2 || factor > MaxScaleFactor) {
         throw std::invalid_argument("an image carries pictures for the factors 2 to " +
                                     std::to_string(MaxScaleFactor) + ", not for " +
                                     std::to_string(factor));
     }
-    return FScaledPictures[static_cast<std::size_t>(factor - 2)];
+    return static_cast<std::size_t>(factor - 2);
+}
+} // namespace
+
+TPicture& TImage::ScaledPicture(int factor) {
+    return FScaledPictures[ScaledIndex(factor)];
+}
+
+void TImage::SetStoredScaledPicture(int factor, const std::string& className,
+                                    std::span<const std::byte> bytes) {
+    TStoredPicture& stored = FStoredPictures[ScaledIndex(factor)];
+    if (!TPicture::IsRegistered(className)) {
+        throw EInvalidGraphic("no graphic class " + className + " is registered");
+    }
+    stored.ClassName = className;
+    stored.Bytes.assign(bytes.begin(), bytes.end());
+}
+
+void TImage::LoadStoredScaledPicture() {
+    const int factor = ScaleFactor();
+    if (factor >= 2 && factor <= MaxScaleFactor) {
+        TStoredPicture& stored = FStoredPictures[ScaledIndex(factor)];
+        if (!stored.Bytes.empty()) {
+            try {
+                ScaledPicture(factor).LoadFromStream(stored.ClassName, stored.Bytes);
+            } catch (const EInvalidGraphic& error) {
+                throw EInvalidGraphic("the picture " + Name() + " carries for a window drawn at " +
+                                      std::to_string(factor) +
+                                      " times cannot be read: " + error.what());
+            }
+        }
+    }
+    // The window's factor is set once; the other pictures will not be wanted.
+    for (TStoredPicture& unused : FStoredPictures) {
+        unused = TStoredPicture();
+    }
 }
 
 const TPicture& TImage::ShownPicture() const {
@@ -40,6 +76,7 @@ const TPicture& TImage::ShownPicture() const {
 
 void TImage::ChangeScale(int factor) {
     TGraphicControl::ChangeScale(factor);
+    LoadStoredScaledPicture();
     PictureChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "tests/support/PixelAssertions.h"
 #include "tests/toolkit/widgets/WidgetHost.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <span>
@@ -41,13 +42,29 @@ private:
     TPixelBuffer Image;
 };
 
+// A picture class whose bytes never hold a picture.
+class TBrokenGraphic : public TGraphic {
+public:
+    void LoadFromBytes(std::span<const std::byte>) override {
+        throw EInvalidGraphic("these bytes hold no picture");
+    }
+    int Width() const override { return 0; }
+    int Height() const override { return 0; }
+    void Draw(TCanvas&, int, int) const override {}
+};
+
 class ImageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         TPicture::RegisterFileFormat("rows", "Rows of text", "TRowsGraphic",
                                      [] { return std::make_unique<TRowsGraphic>(); });
+        TPicture::RegisterFileFormat("broken", "Never a picture", "TBrokenGraphic",
+                                     [] { return std::make_unique<TBrokenGraphic>(); });
     }
-    static void TearDownTestSuite() { TPicture::UnregisterGraphicClass("TRowsGraphic"); }
+    static void TearDownTestSuite() {
+        TPicture::UnregisterGraphicClass("TRowsGraphic");
+        TPicture::UnregisterGraphicClass("TBrokenGraphic");
+    }
 
     TImage* AddImage(const TRect& box) { return Host.Add<TImage>(box); }
 
@@ -118,6 +135,48 @@ TEST_F(ImageTest, EmptyPictureDrawsNothingAndKeepsTheBox) {
     image->SetAutoSize(true);
     EXPECT_EQ(image->BoundsRect(), Bounds(5, 6, 20, 20));
     EXPECT_EQ(BoundsOfPixelsUnlike(Host.PaintFromScratch(), Backdrop), TRect{});
+}
+
+// Stored pictures for the factors are decoded only for the factor the window is scaled by, so
+// a broken one for another factor costs nothing and raises nothing; the one for the window's
+// factor is shown, and is an error naming the image when it is broken.
+TEST_F(ImageTest, OnlyTheStoredPictureForTheWindowsFactorIsDecoded) {
+    constexpr std::string_view Ring2x =
+        "rrrrrrrr\nrrrrrrrr\nrr....rr\nrr....rr\nrrrrrrrr\nrrrrrrrr";
+    const auto bytes = [](std::string_view text) { return std::as_bytes(std::span(text)); };
+    struct TCase {
+        int Factor;
+        const char* ClassFor3;
+        bool Raises;
+    };
+    for (const TCase c : {TCase{2, "TBrokenGraphic", false}, TCase{3, "TBrokenGraphic", true},
+                          TCase{3, "TRowsGraphic", false}}) {
+        SCOPED_TRACE(c.Factor);
+        TWidgetHost host{40, 30, Backdrop};
+        auto* image = host.Add<TImage>(Bounds(1, 2, 20, 20));
+        image->SetName("Owl");
+        image->SetAutoSize(true);
+        Load(*image, Ring);
+        image->SetStoredScaledPicture(2, "TRowsGraphic", bytes(Ring2x));
+        image->SetStoredScaledPicture(3, c.ClassFor3, bytes(Ring2x));
+        EXPECT_EQ(image->ScaledPicture(2).Graphic(), nullptr);
+        if (c.Raises) {
+            try {
+                host.ChangeScale(c.Factor);
+                ADD_FAILURE() << "the broken picture for the window's factor raised nothing";
+            } catch (const EInvalidGraphic& error) {
+                EXPECT_THAT(error.what(), ::testing::HasSubstr("Owl"));
+                EXPECT_THAT(error.what(), ::testing::HasSubstr("3 times"));
+            }
+            continue;
+        }
+        host.ChangeScale(c.Factor);
+        EXPECT_EQ(image->ShownPicture().Width(), 8);
+        EXPECT_EQ(image->BoundsRect(), Bounds(c.Factor, 2 * c.Factor, 8, 6));
+        EXPECT_EQ(image->ScaledPicture(5 - c.Factor).Graphic(), nullptr);
+    }
+    TImage image(nullptr);
+    EXPECT_THROW(image.SetStoredScaledPicture(2, "TNoSuchGraphic", bytes(Ring)), EInvalidGraphic);
 }
 
 } // namespace
