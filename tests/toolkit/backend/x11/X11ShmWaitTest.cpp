@@ -138,7 +138,19 @@ TEST(X11ShmWait, PaintingWaitsUntilTheServerHasReadTheImageAndLosesNoInputMeanwh
     } else {
         EXPECT_TRUE(paintingWhileHeld) << "without shared memory there is nothing to wait for";
     }
-    EXPECT_EQ(other.Pixel(id, 10, 10), SecondColour & 0xFFFFFFU);
+    if (other.ServerHasShm()) {
+        // The wait ended with the server's completion: the put is done.
+        EXPECT_EQ(other.Pixel(id, 10, 10), SecondColour & 0xFFFFFFU);
+    } else {
+        // Nothing told this client that the put, queued behind the grab, has been handled: the
+        // server may answer the other client's question first. It shows within a moment.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (other.Pixel(id, 10, 10) != (SecondColour & 0xFFFFFFU) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(other.Pixel(id, 10, 10), SecondColour & 0xFFFFFFU);
+    }
 
     TInputEvent event;
     ASSERT_TRUE(display->WaitEvent(event));
