@@ -65,7 +65,8 @@ case "${1:-}" in
     [ -z "$missing" ] || fail "the package's dependencies leave libraries out: $missing"
     mapfile -t installed < <(dpkg-query -L evens)
 
-    exec_line=$(sed -n 's/^Exec=//p' "$DesktopEntry")
+    # The main group's Exec; the actions' groups have their own.
+    exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/{s/^Exec=//p}' "$DesktopEntry" | head -n 1)
     program=$(command -v "${exec_line%% *}") || fail "the desktop entry's Exec '$exec_line' finds no program"
     echo "-- starting $program from the desktop entry on a virtual display"
     # The tools of the check itself, installed only after the program's own dependencies were
