@@ -4,6 +4,7 @@
 #include "toolkit/backend/x11/X11Reply.h"
 #include "toolkit/backend/x11/X11ReplyData.h"
 #include "toolkit/backend/x11/X11ResourceDatabase.h"
+#include "toolkit/backend/x11/X11Resources.h"
 
 #include <array>
 #include <xcb/xcb_cursor.h>
@@ -18,9 +19,6 @@ constexpr std::uint16_t XcLeftPtr = 68;
 // 96 dots per inch. A factor multiplies it, so that at factor 2 the theme gives what it gives
 // for "Xft.dpi: 192".
 constexpr int OrdinaryThemeSize = int(DefaultScreenDensity) * 16 / 72;
-
-// As much of RESOURCE_MANAGER as libxcb-cursor reads, in units of 4 bytes.
-constexpr std::uint32_t ThemeResourceUnits = 16 * 1024;
 
 // No side of a pixmap or a coordinate of the protocol goes beyond this.
 constexpr int MaxSide = 32767;
@@ -198,33 +196,10 @@ xcb_cursor_t TX11Cursors::Load(const char* themeName, const char* cssName,
     return cursor;
 }
 
-std::string TX11Cursors::ResourceManagerText() {
-    xcb_connection_t* c = FConnection.Get();
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(c, 0, FConnection.Screen()->root, XCB_ATOM_RESOURCE_MANAGER,
-                         XCB_ATOM_STRING, 0, ThemeResourceUnits);
-    TX11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
-    if (!reply) {
-        FConnection.Check();
-        throw EDisplayError("the X display '" + FConnection.Name() +
-                            "' did not answer the request for the cursor theme's resources");
-    }
-    const auto value = PropertyValueBytes(*reply);
-    if (!value) {
-        throw EDisplayError("the X display '" + FConnection.Name() +
-                            "' sent the cursor theme's resources in a reply shorter than it "
-                            "says; the server is at fault");
-    }
-    if (reply->type != XCB_ATOM_STRING || reply->format != 8) {
-        return {};
-    }
-    return std::string(value->begin(), value->end());
-}
-
 // libxcb-cursor has no way to be told a size: it takes XCURSOR_SIZE, else Xcursor.size, else
 // Xft.dpi from the RESOURCE_MANAGER of the screen it is given, else the screen's size. So it is
 // given a screen whose root is a window of this connection's own, whose RESOURCE_MANAGER is the
-// real one after a first line "Xcursor.size: <factor times the ordinary size>": a size that the
+// desktop's after a first line "Xcursor.size: <factor times the ordinary size>": a size that the
 // desktop names itself comes later and still wins, as the environment does. The window also
 // serves the library as the drawable its pictures are made on.
 //
@@ -233,7 +208,7 @@ std::string TX11Cursors::ResourceManagerText() {
 // knows no glyph of that name, and gives nothing: then the glyph is scaled here. The theme
 // "core", which asks for the glyphs themselves, goes to the scaled glyph at once.
 xcb_cursor_t TX11Cursors::LoadThemed(const char* themeName, const char* cssName, int factor) {
-    const std::string resources = ResourceManagerText();
+    const std::string resources = ReadResourceManager(FConnection).value_or("");
     TX11ResourceDatabase database;
     database.Add(resources);
     if (database.Find("Xcursor", "Xcursor", "theme", "Theme") == "core") {

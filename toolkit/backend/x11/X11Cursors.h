@@ -34,7 +34,6 @@ private:
     xcb_cursor_t Load(const char* themeName, const char* cssName, std::uint16_t coreGlyph);
     xcb_cursor_t LoadThemed(const char* themeName, const char* cssName, int factor);
     xcb_cursor_t ScaledGlyph(std::uint16_t coreGlyph, int factor);
-    std::string ResourceManagerText();
 
     TX11Connection& FConnection;
     std::map<std::pair<TPointerShape, int>, xcb_cursor_t> FCursors;
