@@ -6,6 +6,7 @@
 #include "toolkit/backend/x11/X11ResourceDatabase.h"
 #include "toolkit/backend/x11/X11Resources.h"
 
+#include <algorithm>
 #include <array>
 #include <xcb/xcb_cursor.h>
 
@@ -19,6 +20,9 @@ constexpr std::uint16_t XcLeftPtr = 68;
 // 96 dots per inch. A factor multiplies it, so that at factor 2 the theme gives what it gives
 // for "Xft.dpi: 192".
 constexpr int OrdinaryThemeSize = int(DefaultScreenDensity) * 16 / 72;
+
+// How much of RESOURCE_MANAGER libxcb-cursor reads.
+constexpr std::size_t LibraryResourceBytes = 16 * 1024 * 4;
 
 // No side of a pixmap or a coordinate of the protocol goes beyond this.
 constexpr int MaxSide = 32767;
@@ -214,8 +218,11 @@ xcb_cursor_t TX11Cursors::LoadThemed(const char* themeName, const char* cssName,
     if (database.Find("Xcursor", "Xcursor", "theme", "Theme") == "core") {
         return XCB_CURSOR_NONE;
     }
-    const std::string text =
+    // The library reads no more than its first LibraryResourceBytes; a request with all of a
+    // larger text could be more than the server takes.
+    std::string text =
         "Xcursor.size: " + std::to_string(OrdinaryThemeSize * factor) + "\n" + resources;
+    text.resize(std::min(text.size(), LibraryResourceBytes));
 
     xcb_connection_t* c = FConnection.Get();
     xcb_screen_t screen = *FConnection.Screen();
