@@ -3,6 +3,10 @@
 # The pointer the X server really shows over the drill's window, read back with POINTER_SHAPE
 # (tests/toolkit/backend/x11/PointerShape.cpp): the hand over an open cell, up to the corner
 # pixels of its box; the arrow over a marked cell, between the cells and over the buttons.
+# Then the same shapes twice as large over the window drawn twice as large ("Xft.dpi: 192" and
+# "Xft.dpi: 144"), and both once more without a cursor theme (XCURSOR_PATH on an empty folder)
+# or with the theme "core", where they come from the core cursor font: at 1 as that font draws
+# them, at 2 each pixel made 2 by 2.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 drill=$1 pointer_shape=$2
@@ -32,27 +36,106 @@ readonly Stops=(
   "450 355 arrow the button выход"
 )
 
+# Fewer stops for the other runs: each shape after the other, at the window's scale.
+readonly ShortStops=(
+  "$((left1 + 30)) $((top1 + 18)) hand the middle of open cell 1"
+  "$((left1 + 65)) $((top1 + 18)) arrow the gap between cells 1 and 2"
+  "$((left15 + 59)) $((top15 + 36)) hand the bottom right corner of open cell 15"
+  "450 355 arrow the button выход"
+)
+
+# The images of the shapes as they are kept, and the factor they are looked for at.
+pointers='' factor=1
 # Both are called through poll.
 # shellcheck disable=SC2317
-shape_now() { "$pointer_shape" show "$scratch/pointers"; }
+shape_now() { "$pointer_shape" show "$pointers" "$factor"; }
 # shellcheck disable=SC2317
 shows() { [ "$(shape_now)" = "$1" ]; }
 
-# The images of the two shapes, taken before the drill's window is there.
-mkdir "$scratch/pointers"
+# walk STOP...: moves the pointer to each stop in turn (client coordinates at factor 1) and
+# waits for the shape wanted there.
+walk() {
+  local stop x y want where
+  for stop in "$@"; do
+    read -r x y want where <<<"$stop"
+    x=$((factor * x)) y=$((factor * y))
+    at "$x" "$y"
+    # A wrong shape may be the one before it still showing; only the right one ends the wait.
+    poll shows "$want" ||
+      give_up "at $factor times, over $where ($x,$y) the pointer shows $(shape_now), not the $want"
+    echo "at $factor times, over $where ($x,$y): the $want"
+  done
+}
+
+# stop_drill: ends the drill started last.
+stop_drill() {
+  kill "$drill_pid"
+  wait "$drill_pid" 2>/dev/null
+  drill_pid=''
+}
+
+# Called through poll.
+# shellcheck disable=SC2317
+drill_window() {
+  xdotool search --onlyvisible --pid "$drill_pid" --class '^evens$' 2>/dev/null | head -n 1 | grep .
+}
+
+# The window at 2 times is larger than this screen, so no screenshot is taken of it; the drill
+# is up once its window is there and stands still.
+await_scaled_window() {
+  poll drill_window >/dev/null ||
+    give_up "the drill showed no window of class 'evens' within $WaitSeconds s"
+  use_window "$(drill_window)"
+}
+
+# The images of the two shapes with the machine's cursor theme, if it has one, and without one,
+# taken before the drill's window is there and before the density is set.
+no_themes=$scratch/no-themes
+mkdir "$scratch/pointers" "$scratch/pointers-core" "$no_themes"
 "$pointer_shape" learn "$scratch/pointers" ||
   give_up "could not take the images of the hand and the arrow"
+XCURSOR_PATH=$no_themes "$pointer_shape" learn "$scratch/pointers-core" ||
+  give_up "could not take the images of the hand and the arrow without a cursor theme"
 
+pointers=$scratch/pointers
 start_drill "$drill"
 await_main_window
 press_cell "$Marked" 1
 settle
 check_cells "$scratch/settle.png" "$Marked"
-for stop in "${Stops[@]}"; do
-  read -r x y want where <<<"$stop"
-  at "$x" "$y"
-  # A wrong shape may be the one before it still showing; only the right one ends the wait.
-  poll shows "$want" || give_up "over $where ($x,$y) the pointer shows $(shape_now), not the $want"
-  echo "over $where ($x,$y): the $want"
+walk "${Stops[@]}"
+stop_drill
+
+pointers=$scratch/pointers-core
+start_drill env XCURSOR_PATH="$no_themes" "$drill"
+await_main_window
+walk "${ShortStops[@]}"
+stop_drill
+
+# At 144 dots per inch the window is drawn twice as large too, while libxcb-cursor would take a
+# size only 1.5 times the ordinary one from that density. "Xcursor.theme: core" asks for the
+# core font's glyphs though a theme is installed; it comes last, as it stays in the resources.
+factor=2
+for run in "192 theme" "144 theme" "192 none" "192 core"; do
+  read -r density kind <<<"$run"
+  echo "Xft.dpi: $density" | xrdb -merge || give_up "xrdb could not merge Xft.dpi: $density"
+  case "$kind" in
+    theme)
+      echo "Xft.dpi: $density, the pointers as the machine has them:"
+      pointers=$scratch/pointers
+      start_drill "$drill" ;;
+    none)
+      echo "Xft.dpi: $density, the pointers without a theme:"
+      pointers=$scratch/pointers-core
+      start_drill env XCURSOR_PATH="$no_themes" "$drill" ;;
+    core)
+      echo "Xft.dpi: $density, the pointers of the theme \"core\":"
+      echo 'Xcursor.theme: core' | xrdb -merge || give_up "xrdb could not merge Xcursor.theme"
+      pointers=$scratch/pointers-core
+      start_drill "$drill" ;;
+  esac
+  await_scaled_window
+  walk "${ShortStops[@]}"
+  stop_drill
 done
 finish

@@ -57,9 +57,8 @@ struct TWindowParams {
     std::vector<TPixelBuffer> Icons;
     // A message box names the window it belongs to; null for the main window.
     TNativeWindow* Owner = nullptr;
-    // The whole factor the window's contents are drawn at, for what the display draws itself.
-    // The X11 display's pointer shapes come from the cursor theme, which already takes its
-    // size from the same Xft.dpi (libxcb-cursor: Xcursor.size, else Xft.dpi * 16 / 72).
+    // The whole factor the window's contents are drawn at, for what the display draws itself:
+    // the pointer shapes over the window are shown at the same factor.
     int ScaleFactor = 1;
 };
 

@@ -1,8 +1,13 @@
 #include "toolkit/backend/x11/X11Cursors.h"
 
 #include "toolkit/backend/x11/X11Connection.h"
+#include "toolkit/backend/x11/X11Reply.h"
+#include "toolkit/backend/x11/X11ReplyData.h"
+#include "toolkit/backend/x11/X11ResourceDatabase.h"
+#include "toolkit/backend/x11/X11Resources.h"
 
-#include <string>
+#include <algorithm>
+#include <array>
 #include <xcb/xcb_cursor.h>
 
 namespace {
@@ -11,29 +16,165 @@ namespace {
 constexpr std::uint16_t XcHand2 = 60;
 constexpr std::uint16_t XcLeftPtr = 68;
 
+// The size libxcb-cursor takes from Xft.dpi on an ordinary screen: 16 pixels per 72 points at
+// 96 dots per inch. A factor multiplies it, so that at factor 2 the theme gives what it gives
+// for "Xft.dpi: 192".
+constexpr int OrdinaryThemeSize = int(DefaultScreenDensity) * 16 / 72;
+
+// How much of RESOURCE_MANAGER libxcb-cursor reads.
+constexpr std::size_t LibraryResourceBytes = 16 * 1024 * 4;
+
+// No side of a pixmap or a coordinate of the protocol goes beyond this.
+constexpr int MaxSide = 32767;
+
+// A shape's names in the cursor theme and its glyph in the core cursor font.
+struct TShapeNames {
+    const char* ThemeName;
+    const char* CssName;
+    std::uint16_t CoreGlyph;
+};
+
+TShapeNames NamesOf(TPointerShape shape) {
+    if (shape == TPointerShape::Hand) {
+        return {"hand2", "pointer", XcHand2};
+    }
+    return {"left_ptr", "default", XcLeftPtr};
+}
+
+xcb_font_t OpenCursorFont(xcb_connection_t* c) {
+    // Every X server has the core cursor font.
+    constexpr std::string_view FontName = "cursor";
+    const xcb_font_t font = xcb_generate_id(c);
+    xcb_open_font(c, font, std::uint16_t(FontName.size()), FontName.data());
+    return font;
+}
+
+// Where a glyph of the cursor font puts its ink: the box from its metrics, with the origin
+// inside it. The server makes a glyph cursor of the mask glyph's box, with its hot spot at
+// the origin, and draws both glyphs from that origin.
+struct TGlyphBox {
+    int Width;
+    int Height;
+    int OriginX;
+    int OriginY;
+};
+
+TGlyphBox GlyphBoxOf(TX11Connection& connection, xcb_font_t font, std::uint16_t glyph) {
+    xcb_connection_t* c = connection.Get();
+    TX11Reply<xcb_query_font_reply_t> reply(
+        xcb_query_font_reply(c, xcb_query_font(c, font), nullptr));
+    if (!reply) {
+        connection.Check();
+        throw EDisplayError("the X display '" + connection.Name() +
+                            "' did not describe its cursor font");
+    }
+    // Without a list of glyphs, every glyph has the largest metrics.
+    const xcb_charinfo_t* info = &reply->max_bounds;
+    const int count = xcb_query_font_char_infos_length(reply.get());
+    // After the first 32 bytes of the reply: the rest of its fixed part, the font's
+    // properties, then the glyphs' metrics.
+    const std::uint64_t variableBytes =
+        sizeof(xcb_query_font_reply_t) - 32 +
+        sizeof(xcb_fontprop_t) * std::uint64_t(reply->properties_len) +
+        sizeof(xcb_charinfo_t) * std::uint64_t(count);
+    if (!ReplyHolds(reply->length, 1, variableBytes)) {
+        throw EDisplayError("the X display '" + connection.Name() +
+                            "' described its cursor font in a reply shorter than it says; the "
+                            "server is at fault");
+    }
+    if (count > 0) {
+        const int index = int(glyph) - reply->min_char_or_byte2;
+        if (reply->min_byte1 != 0 || glyph > reply->max_char_or_byte2 || index < 0 ||
+            index >= count) {
+            throw EDisplayError("the cursor font of the X display '" + connection.Name() +
+                                "' has no glyph " + std::to_string(glyph));
+        }
+        info = xcb_query_font_char_infos(reply.get()) + index;
+    }
+    const TGlyphBox box{info->right_side_bearing - info->left_side_bearing,
+                        info->ascent + info->descent, -info->left_side_bearing, info->ascent};
+    if (box.Width < 1 || box.Height < 1 || box.Width > MaxSide || box.Height > MaxSide ||
+        box.OriginX < 0 || box.OriginX >= box.Width || box.OriginY < 0 ||
+        box.OriginY >= box.Height) {
+        throw EDisplayError("the cursor font of the X display '" + connection.Name() +
+                            "' gives glyph " + std::to_string(glyph) +
+                            " a box that holds no pointer");
+    }
+    return box;
+}
+
+// One glyph drawn into a new bitmap of the box, then each pixel of it made factor by factor
+// pixels of a second bitmap factor times as wide and high: by copies of whole columns, then
+// of whole rows, so the server keeps every pixel crisp and no image travels.
+xcb_pixmap_t ScaledGlyphBitmap(xcb_connection_t* c, xcb_gcontext_t gc, xcb_drawable_t root,
+                               const TGlyphBox& box, std::uint16_t glyph, int factor) {
+    const auto pixmap = [&](int width, int height) {
+        const xcb_pixmap_t id = xcb_generate_id(c);
+        xcb_create_pixmap(c, 1, id, root, std::uint16_t(width), std::uint16_t(height));
+        return id;
+    };
+    const xcb_pixmap_t drawn = pixmap(box.Width, box.Height);
+    const xcb_rectangle_t all{0, 0, std::uint16_t(box.Width), std::uint16_t(box.Height)};
+    const std::uint32_t clear = 0;
+    const std::uint32_t ink = 1;
+    xcb_change_gc(c, gc, XCB_GC_FOREGROUND, &clear);
+    xcb_poly_fill_rectangle(c, drawn, gc, 1, &all);
+    xcb_change_gc(c, gc, XCB_GC_FOREGROUND, &ink);
+    // The font's glyph numbers are its one-byte characters.
+    const char character = char(glyph);
+    xcb_image_text_8(c, 1, drawn, gc, std::int16_t(box.OriginX), std::int16_t(box.OriginY),
+                     &character);
+
+    const int width = box.Width * factor;
+    const int height = box.Height * factor;
+    const xcb_pixmap_t wide = pixmap(width, box.Height);
+    for (int x = 0; x < width; ++x) {
+        xcb_copy_area(c, drawn, wide, gc, std::int16_t(x / factor), 0, std::int16_t(x), 0, 1,
+                      std::uint16_t(box.Height));
+    }
+    const xcb_pixmap_t scaled = pixmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        xcb_copy_area(c, wide, scaled, gc, 0, std::int16_t(y / factor), 0, std::int16_t(y),
+                      std::uint16_t(width), 1);
+    }
+    xcb_free_pixmap(c, drawn);
+    xcb_free_pixmap(c, wide);
+    return scaled;
+}
+
 } // namespace
 
 TX11Cursors::TX11Cursors(TX11Connection& connection) : FConnection(connection) {}
 
 TX11Cursors::~TX11Cursors() {
-    for (const xcb_cursor_t cursor : {FArrow, FHand}) {
+    for (const auto& [key, cursor] : FCursors) {
         if (cursor != XCB_CURSOR_NONE) {
             xcb_free_cursor(FConnection.Get(), cursor);
         }
     }
 }
 
-xcb_cursor_t TX11Cursors::Cursor(TPointerShape shape) {
-    if (shape == TPointerShape::Hand) {
-        if (FHand == XCB_CURSOR_NONE) {
-            FHand = Load("hand2", "pointer", XcHand2);
+xcb_cursor_t TX11Cursors::Cursor(TPointerShape shape, int factor) {
+    if (factor < 1) {
+        throw EDisplayError("a pointer cannot be drawn at the factor " + std::to_string(factor) +
+                            "; it must be 1 or more");
+    }
+    const auto key = std::make_pair(shape, factor);
+    if (const auto found = FCursors.find(key); found != FCursors.end()) {
+        return found->second;
+    }
+    const TShapeNames names = NamesOf(shape);
+    xcb_cursor_t cursor = XCB_CURSOR_NONE;
+    if (factor == 1) {
+        cursor = Load(names.ThemeName, names.CssName, names.CoreGlyph);
+    } else {
+        cursor = LoadThemed(names.ThemeName, names.CssName, factor);
+        if (cursor == XCB_CURSOR_NONE) {
+            cursor = ScaledGlyph(names.CoreGlyph, factor);
         }
-        return FHand;
     }
-    if (FArrow == XCB_CURSOR_NONE) {
-        FArrow = Load("left_ptr", "default", XcLeftPtr);
-    }
-    return FArrow;
+    FCursors.emplace(key, cursor);
+    return cursor;
 }
 
 xcb_cursor_t TX11Cursors::Load(const char* themeName, const char* cssName,
@@ -51,13 +192,91 @@ xcb_cursor_t TX11Cursors::Load(const char* themeName, const char* cssName,
     if (cursor != XCB_CURSOR_NONE) {
         return cursor;
     }
-    // Every X server has the core cursor font, so this cannot come back empty.
-    const std::string fontName = "cursor";
-    const xcb_font_t font = xcb_generate_id(c);
-    xcb_open_font(c, font, std::uint16_t(fontName.size()), fontName.c_str());
+    const xcb_font_t font = OpenCursorFont(c);
     cursor = xcb_generate_id(c);
     xcb_create_glyph_cursor(c, cursor, font, font, coreGlyph, std::uint16_t(coreGlyph + 1), 0, 0, 0,
                             0xFFFF, 0xFFFF, 0xFFFF);
     xcb_close_font(c, font);
+    return cursor;
+}
+
+// libxcb-cursor has no way to be told a size: it takes XCURSOR_SIZE, else Xcursor.size, else
+// Xft.dpi from the RESOURCE_MANAGER of the screen it is given, else the screen's size. So it is
+// given a screen whose root is a window of this connection's own, whose RESOURCE_MANAGER is the
+// desktop's after a first line "Xcursor.size: <factor times the ordinary size>": a size that the
+// desktop names itself comes later and still wins, as the environment does. The window also
+// serves the library as the drawable its pictures are made on.
+//
+// When no theme has the name, the library falls back to the core font's glyph by that name,
+// at its one size. Asked for "./<name>" instead, it opens the same file of the same theme but
+// knows no glyph of that name, and gives nothing: then the glyph is scaled here. The theme
+// "core", which asks for the glyphs themselves, goes to the scaled glyph at once.
+xcb_cursor_t TX11Cursors::LoadThemed(const char* themeName, const char* cssName, int factor) {
+    const std::string resources = ReadResourceManager(FConnection).value_or("");
+    TX11ResourceDatabase database;
+    database.Add(resources);
+    if (database.Find("Xcursor", "Xcursor", "theme", "Theme") == "core") {
+        return XCB_CURSOR_NONE;
+    }
+    // The library reads no more than its first LibraryResourceBytes; a request with all of a
+    // larger text could be more than the server takes.
+    std::string text =
+        "Xcursor.size: " + std::to_string(OrdinaryThemeSize * factor) + "\n" + resources;
+    text.resize(std::min(text.size(), LibraryResourceBytes));
+
+    xcb_connection_t* c = FConnection.Get();
+    xcb_screen_t screen = *FConnection.Screen();
+    const xcb_window_t holder = xcb_generate_id(c);
+    xcb_create_window(c, 0, holder, screen.root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, holder, XCB_ATOM_RESOURCE_MANAGER,
+                        XCB_ATOM_STRING, 8, std::uint32_t(text.size()), text.data());
+    screen.root = holder;
+    xcb_cursor_t cursor = XCB_CURSOR_NONE;
+    xcb_cursor_context_t* context = nullptr;
+    if (xcb_cursor_context_new(c, &screen, &context) >= 0) {
+        for (const char* name : {themeName, cssName}) {
+            cursor = xcb_cursor_load_cursor(context, ("./" + std::string(name)).c_str());
+            if (cursor != XCB_CURSOR_NONE) {
+                break;
+            }
+        }
+        xcb_cursor_context_free(context);
+    }
+    xcb_destroy_window(c, holder);
+    return cursor;
+}
+
+xcb_cursor_t TX11Cursors::ScaledGlyph(std::uint16_t coreGlyph, int factor) {
+    xcb_connection_t* c = FConnection.Get();
+    const xcb_font_t font = OpenCursorFont(c);
+    const std::uint16_t maskGlyph = std::uint16_t(coreGlyph + 1);
+    const TGlyphBox box = GlyphBoxOf(FConnection, font, maskGlyph);
+    if (factor > MaxSide / box.Width || factor > MaxSide / box.Height) {
+        xcb_close_font(c, font);
+        throw EDisplayError("a pointer cannot be drawn at the factor " + std::to_string(factor) +
+                            ": it would be wider or higher than " + std::to_string(MaxSide) +
+                            " pixels");
+    }
+    const xcb_drawable_t root = FConnection.Screen()->root;
+    // Any bitmap serves to make the context for all of them, which share depth and screen.
+    const xcb_pixmap_t sample = xcb_generate_id(c);
+    xcb_create_pixmap(c, 1, sample, root, 1, 1);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    // No exposure events from the copies: they are all between bitmaps.
+    const std::array<std::uint32_t, 4> values = {0, 0, font, 0};
+    xcb_create_gc(c, gc, sample,
+                  XCB_GC_FOREGROUND | XCB_GC_BACKGROUND | XCB_GC_FONT | XCB_GC_GRAPHICS_EXPOSURES,
+                  values.data());
+    xcb_free_pixmap(c, sample);
+    const xcb_pixmap_t source = ScaledGlyphBitmap(c, gc, root, box, coreGlyph, factor);
+    const xcb_pixmap_t mask = ScaledGlyphBitmap(c, gc, root, box, maskGlyph, factor);
+    xcb_free_gc(c, gc);
+    xcb_close_font(c, font);
+    const xcb_cursor_t cursor = xcb_generate_id(c);
+    xcb_create_cursor(c, cursor, source, mask, 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF,
+                      std::uint16_t(box.OriginX * factor), std::uint16_t(box.OriginY * factor));
+    xcb_free_pixmap(c, source);
+    xcb_free_pixmap(c, mask);
     return cursor;
 }

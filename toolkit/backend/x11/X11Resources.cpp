@@ -18,33 +18,6 @@
 
 namespace {
 
-// The RESOURCE_MANAGER property of the first screen's root, where xrdb keeps it whatever
-// screen the display names; nothing when it is not set. Its length is checked against the
-// reply's own before the value is read.
-std::optional<std::string> ReadResourceManager(TX11Connection& connection) {
-    xcb_connection_t* c = connection.Get();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    // All of it in one reply: the length asked for is counted in units of 4 bytes.
-    const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER,
-                                                              XCB_ATOM_STRING, 0, UINT32_MAX / 4U);
-    TX11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
-    if (!reply) {
-        connection.Check();
-        throw EDisplayError("the X display '" + connection.Name() +
-                            "' did not answer the request for its resources (RESOURCE_MANAGER)");
-    }
-    const auto value = PropertyValueBytes(*reply);
-    if (!value) {
-        throw EDisplayError("the X display '" + connection.Name() +
-                            "' sent its resources (RESOURCE_MANAGER) in a reply shorter than it "
-                            "says; the server is at fault");
-    }
-    if (reply->type != XCB_ATOM_STRING || reply->format != 8 || value->empty()) {
-        return std::nullopt;
-    }
-    return std::string(value->begin(), value->end());
-}
-
 void LeaveOut(const std::string& path, const std::string& why) {
     std::fprintf(stderr, "%s: the X resources in %s are left out: %s\n",
                  program_invocation_short_name, path.c_str(), why.c_str());
@@ -164,6 +137,30 @@ TX11ResourceDatabase ReadDatabase(TX11Connection& connection) {
 }
 
 } // namespace
+
+std::optional<std::string> ReadResourceManager(TX11Connection& connection) {
+    xcb_connection_t* c = connection.Get();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // All of it in one reply: the length asked for is counted in units of 4 bytes.
+    const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER,
+                                                              XCB_ATOM_STRING, 0, UINT32_MAX / 4U);
+    TX11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
+    if (!reply) {
+        connection.Check();
+        throw EDisplayError("the X display '" + connection.Name() +
+                            "' did not answer the request for its resources (RESOURCE_MANAGER)");
+    }
+    const auto value = PropertyValueBytes(*reply);
+    if (!value) {
+        throw EDisplayError("the X display '" + connection.Name() +
+                            "' sent its resources (RESOURCE_MANAGER) in a reply shorter than it "
+                            "says; the server is at fault");
+    }
+    if (reply->type != XCB_ATOM_STRING || reply->format != 8 || value->empty()) {
+        return std::nullopt;
+    }
+    return std::string(value->begin(), value->end());
+}
 
 TX11Resources::TX11Resources(TX11Connection& connection) : FDatabase(ReadDatabase(connection)) {}
 

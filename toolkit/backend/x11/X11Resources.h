@@ -23,6 +23,12 @@ class TX11Connection;
 // 1 MB), and read in some tens of milliseconds at most.
 inline constexpr std::size_t MaxResourceFileBytes = std::size_t(4) << 20;
 
+// The RESOURCE_MANAGER property of the first screen's root, where xrdb keeps it whatever
+// screen the display names; nothing when it is not set. Its length is checked against the
+// reply's own before the value is read; raises EDisplayError for a reply that is missing or
+// contradicts itself.
+std::optional<std::string> ReadResourceManager(TX11Connection& connection);
+
 class TX11Resources {
 public:
     // Raises EDisplayError when the server sends a RESOURCE_MANAGER reply that contradicts

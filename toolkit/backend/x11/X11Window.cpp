@@ -59,7 +59,8 @@ TPoint TX11Window::WantedPlaceOf(const TX11Connection& connection, const TWindow
 TX11Window::TX11Window(TX11WindowContext context, const TWindowParams& params)
     : FContext(context), FId(XCB_WINDOW_NONE),
       FCaption(params.Caption), FClientSize{params.ClientWidth, params.ClientHeight},
-      FStayOnTop(params.StayOnTop), FModal(params.Frame == TFrameKind::Dialog) {
+      FStayOnTop(params.StayOnTop), FModal(params.Frame == TFrameKind::Dialog),
+      FScaleFactor(params.ScaleFactor) {
     CheckClientSize(params);
     const xcb_window_t owner = OwnerId(params);
     TX11Connection& connection = FContext.Connection;
@@ -71,9 +72,9 @@ TX11Window::TX11Window(TX11WindowContext context, const TWindowParams& params)
     // flashing a colour the toolkit did not choose.
     // The arrow from the start: a window without a cursor shows the root's, a cross on a bare
     // server.
-    const std::array<std::uint32_t, 5> values = {XCB_BACK_PIXMAP_NONE, 0, EventMask,
-                                                 connection.Colormap(),
-                                                 FContext.Cursors.Cursor(TPointerShape::Arrow)};
+    const std::array<std::uint32_t, 5> values = {
+        XCB_BACK_PIXMAP_NONE, 0, EventMask, connection.Colormap(),
+        FContext.Cursors.Cursor(TPointerShape::Arrow, FScaleFactor)};
     xcb_create_window(c, connection.Depth(), FId, connection.Screen()->root,
                       std::int16_t(FFramePosition.X), std::int16_t(FFramePosition.Y),
                       std::uint16_t(params.ClientWidth), std::uint16_t(params.ClientHeight), 0,
@@ -161,7 +162,7 @@ void TX11Window::SetPointer(TPointerShape shape) {
     if (shape == FPointer) {
         return;
     }
-    const std::uint32_t cursor = FContext.Cursors.Cursor(shape);
+    const std::uint32_t cursor = FContext.Cursors.Cursor(shape, FScaleFactor);
     xcb_change_window_attributes(FContext.Connection.Get(), FId, XCB_CW_CURSOR, &cursor);
     FPointer = shape;
     FContext.Connection.Flush();

@@ -77,6 +77,8 @@ private:
     bool FExtentsKnown = false;
     bool FStayOnTop;
     bool FModal;
+    // The factor the window's contents are drawn at, and so its pointer.
+    int FScaleFactor;
     bool FMapped = false;
     bool FFocused = false;
     TPointerShape FPointer = TPointerShape::Arrow;

@@ -6,12 +6,20 @@
 //                                 on a window of its own under the pointer, and keeps their
 //                                 images in DIR; run it before the program under test maps a
 //                                 window, since it moves the pointer
-//   x11_pointer_shape show DIR    prints "hand" or "arrow" when the pointer's image now is one of
-//                                 those kept in DIR, and what it is otherwise
+//   x11_pointer_shape show DIR [FACTOR]
+//                                 prints "hand" or "arrow" when the pointer's image now is one of
+//                                 those kept in DIR, drawn at FACTOR (1 unless given), and what
+//                                 it is otherwise
 //
 // A cursor's serial number or name would not do: the program loads cursors of its own, which
 // have serials of their own and, from the core cursor font, no name. Images loaded the same way
 // on the same display are the same pixels, and the hand's differ from the arrow's.
+//
+// At a larger factor, a shape that came from the core cursor font must be its image with each
+// pixel made FACTOR by FACTOR pixels, hot spot included. One from the cursor theme is the
+// theme's own drawing at a larger size, so it must be FACTOR times as wide and high, and, its
+// FACTOR by FACTOR blocks averaged, less than half as far from that shape's image as from the
+// other one's.
 
 #include <cstdint>
 #include <cstdlib>
@@ -43,8 +51,10 @@ struct TShape {
     const char* Name;
     const char* ThemeName;
     const char* CssName;
+    std::uint16_t CoreGlyph;
 };
-constexpr TShape Shapes[] = {{"hand", "hand2", "pointer"}, {"arrow", "left_ptr", "default"}};
+constexpr TShape Shapes[] = {{"hand", "hand2", "pointer", 60},
+                             {"arrow", "left_ptr", "default", 68}};
 
 [[noreturn]] void Fail(const std::string& message) {
     std::cerr << "x11_pointer_shape: " << message << '\n';
@@ -90,6 +100,48 @@ std::string FileOf(const std::string& dir, const TShape& shape) {
     return dir + "/" + shape.Name + ".pointer";
 }
 
+// The file that says whether the shape came from the core cursor font.
+std::string SourceFileOf(const std::string& dir, const TShape& shape) {
+    return dir + "/" + shape.Name + ".source";
+}
+
+// Each pixel made factor by factor pixels, and the hot spot with it.
+TPointerImage Replicated(const TPointerImage& image, std::uint32_t factor) {
+    TPointerImage large{
+        image.Width * factor, image.Height * factor, image.HotX * factor, image.HotY * factor, {}};
+    for (std::uint32_t y = 0; y < large.Height; ++y) {
+        for (std::uint32_t x = 0; x < large.Width; ++x) {
+            large.Pixels.push_back(image.Pixels[(y / factor) * image.Width + x / factor]);
+        }
+    }
+    return large;
+}
+
+// How far apart the image is, its factor by factor blocks averaged, from small: the sum over
+// the pixels of the differences of the four channels. small must be 1/factor of its size.
+std::uint64_t DistanceReduced(const TPointerImage& image, const TPointerImage& small,
+                              std::uint32_t factor) {
+    std::uint64_t distance = 0;
+    for (std::uint32_t y = 0; y < small.Height; ++y) {
+        for (std::uint32_t x = 0; x < small.Width; ++x) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                std::uint64_t sum = 0;
+                for (std::uint32_t dy = 0; dy < factor; ++dy) {
+                    for (std::uint32_t dx = 0; dx < factor; ++dx) {
+                        const std::uint32_t pixel =
+                            image.Pixels[(y * factor + dy) * image.Width + x * factor + dx];
+                        sum += (pixel >> shift) & 0xFFU;
+                    }
+                }
+                const std::int64_t mean = std::int64_t(sum / (factor * factor));
+                const std::int64_t want = (small.Pixels[y * small.Width + x] >> shift) & 0xFFU;
+                distance += std::uint64_t(mean > want ? mean - want : want - mean);
+            }
+        }
+    }
+    return distance;
+}
+
 void Save(const TPointerImage& image, const std::string& path) {
     std::ofstream out(path, std::ios::binary);
     out << image.Width << ' ' << image.Height << ' ' << image.HotX << ' ' << image.HotY;
@@ -111,6 +163,18 @@ TPointerImage Load(const std::string& path) {
         Fail("cannot read " + path + "; run 'x11_pointer_shape learn' first");
     }
     return image;
+}
+
+// The shape's glyph of the core cursor font, as the toolkit makes it without a theme.
+xcb_cursor_t GlyphCursor(xcb_connection_t* c, const TShape& shape) {
+    const std::string fontName = "cursor";
+    const xcb_font_t font = xcb_generate_id(c);
+    xcb_open_font(c, font, std::uint16_t(fontName.size()), fontName.c_str());
+    const xcb_cursor_t cursor = xcb_generate_id(c);
+    xcb_create_glyph_cursor(c, cursor, font, font, shape.CoreGlyph,
+                            std::uint16_t(shape.CoreGlyph + 1), 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF);
+    xcb_close_font(c, font);
+    return cursor;
 }
 
 xcb_cursor_t LoadCursor(xcb_connection_t* c, xcb_screen_t* screen, const TShape& shape) {
@@ -148,14 +212,20 @@ void Learn(const std::string& dir) {
         }
     }
     xcb_warp_pointer(c, XCB_NONE, window, 0, 0, 0, 0, 16, 16);
+    // The server shows a window's cursor as soon as it is set; the reply comes after that.
+    const auto imageOf = [&](xcb_cursor_t cursor) {
+        xcb_change_window_attributes(c, window, XCB_CW_CURSOR, &cursor);
+        xcb_free_cursor(c, cursor);
+        return CurrentImage(c);
+    };
     std::vector<TPointerImage> images;
     for (const TShape& shape : Shapes) {
-        const xcb_cursor_t cursor = LoadCursor(c, screen, shape);
-        xcb_change_window_attributes(c, window, XCB_CW_CURSOR, &cursor);
-        // The server shows a window's cursor as soon as it is set; the reply comes after that.
-        images.push_back(CurrentImage(c));
-        xcb_free_cursor(c, cursor);
+        images.push_back(imageOf(LoadCursor(c, screen, shape)));
         Save(images.back(), FileOf(dir, shape));
+        const bool core = images.back() == imageOf(GlyphCursor(c, shape));
+        std::ofstream(SourceFileOf(dir, shape)) << (core ? "core" : "theme") << '\n';
+        std::cout << shape.Name << ": " << (core ? "the core cursor font's glyph" : "the theme's")
+                  << ", " << Describe(images.back()) << '\n';
     }
     xcb_destroy_window(c, window);
     xcb_disconnect(c);
@@ -164,21 +234,54 @@ void Learn(const std::string& dir) {
     }
 }
 
-int Show(const std::string& dir) {
+bool FromCoreFont(const std::string& dir, const TShape& shape) {
+    std::ifstream in(SourceFileOf(dir, shape));
+    std::string source;
+    if (!(in >> source) || (source != "core" && source != "theme")) {
+        Fail("cannot read " + SourceFileOf(dir, shape) + "; run 'x11_pointer_shape learn' first");
+    }
+    return source == "core";
+}
+
+// The shape that now is, at factor, by the rules above; nothing when it is neither.
+const TShape* Recognise(const TPointerImage& now, const std::vector<TPointerImage>& known,
+                        const std::vector<bool>& core, std::uint32_t factor) {
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        if ((factor == 1 || core[i]) && now == Replicated(known[i], factor)) {
+            return &Shapes[i];
+        }
+    }
+    for (std::size_t i = 0; factor > 1 && i < known.size(); ++i) {
+        const TPointerImage& other = known[1 - i];
+        if (core[i] || now.Width != known[i].Width * factor ||
+            now.Height != known[i].Height * factor) {
+            continue;
+        }
+        const bool comparable = other.Width == known[i].Width && other.Height == known[i].Height;
+        if (!comparable ||
+            2 * DistanceReduced(now, known[i], factor) < DistanceReduced(now, other, factor)) {
+            return &Shapes[i];
+        }
+    }
+    return nullptr;
+}
+
+int Show(const std::string& dir, std::uint32_t factor) {
     std::vector<TPointerImage> known;
+    std::vector<bool> core;
     for (const TShape& shape : Shapes) {
         known.push_back(Load(FileOf(dir, shape)));
+        core.push_back(FromCoreFont(dir, shape));
     }
     xcb_connection_t* c = Connect();
     const TPointerImage now = CurrentImage(c);
     xcb_disconnect(c);
-    for (std::size_t i = 0; i < known.size(); ++i) {
-        if (now == known[i]) {
-            std::cout << Shapes[i].Name << '\n';
-            return 0;
-        }
+    if (const TShape* shape = Recognise(now, known, core, factor)) {
+        std::cout << shape->Name << '\n';
+    } else {
+        std::cout << "neither the hand nor the arrow at " << factor << " times: an image "
+                  << Describe(now) << '\n';
     }
-    std::cout << "neither the hand nor the arrow: an image " << Describe(now) << '\n';
     return 0;
 }
 
@@ -190,9 +293,13 @@ int main(int argc, char** argv) {
         Learn(args[1]);
         return 0;
     }
-    if (args.size() == 2 && args[0] == "show") {
-        return Show(args[1]);
+    if ((args.size() == 2 || args.size() == 3) && args[0] == "show") {
+        const std::string factor = args.size() == 3 ? args[2] : "1";
+        if (factor.empty() || factor.size() > 1 || factor[0] < '1' || factor[0] > '9') {
+            Fail("the factor must be a whole number from 1 to 9, not \"" + factor + "\"");
+        }
+        return Show(args[1], std::uint32_t(factor[0] - '0'));
     }
-    std::cerr << "usage: x11_pointer_shape learn|show DIR\n";
+    std::cerr << "usage: x11_pointer_shape learn DIR | show DIR [FACTOR]\n";
     return 2;
 }
