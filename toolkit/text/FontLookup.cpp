@@ -100,7 +100,8 @@ public:
     ~TLookupThread() {
         Join();
         if (FFontconfigStarted) {
-            // Start-up ended before any face was loaded, so the face cache never released it.
+            // No face cache released it: start-up ended before any face was loaded, or files
+            // were looked up without a face being made of them.
             FcFini();
         }
     }
@@ -129,6 +130,8 @@ public:
         }
     }
 
+    // fontconfig is in use from the first lookup on, whether or not this thread started it.
+    void InUse() { FFontconfigStarted = true; }
     void Released() { FFontconfigStarted = false; }
 
 private:
@@ -156,6 +159,7 @@ std::string SubstituteFamily(const std::string& family) {
 
 TFontFile FindFontFile(const std::string& family, int pixelHeight, const TTextSettings& settings) {
     LookupThread.Join();
+    LookupThread.InUse();
     return LookUp(family, pixelHeight, settings);
 }
 
