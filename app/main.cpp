@@ -1,12 +1,12 @@
 // The drill's entry point. It starts the toolkit's modules, creates the main window, runs the
 // message loop until the window closes, and ends with 0; an error that escapes start-up is
 // reported and ends the process with 1. Of the command line only --help, --version and
-// --accessible mean anything (app/CommandLine.h); of the environment, besides DISPLAY, only the
-// launcher's startup id (app/StartupId.h).
+// --accessible mean anything (app/CommandLine.h); of the environment, besides what the display
+// backends read to find their display, only the backend forced and the launcher's start-up token
+// (toolkit/backend/Backends.h).
 
 #include "app/CommandLine.h"
-#include "app/StartupId.h"
-#include "toolkit/backend/x11/X11Display.h"
+#include "toolkit/backend/Backends.h"
 #include "toolkit/forms/Application.h"
 #include "toolkit/pictures/GIFImage.h"
 #include "ui/Unit1.h"
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     // with writev, which takes no MSG_NOSIGNAL, so the signal itself is ignored.
     std::signal(SIGPIPE, SIG_IGN);
     // Before anything reads the environment, so that nothing the program starts inherits it.
-    const std::string startupId = TakeStartupId();
+    const TDisplayChoice displayChoice = TakeDisplayChoice();
     const std::span<const char* const> arguments(argv, std::size_t(argc));
     const TCommandLine commandLine =
         ReadCommandLine(arguments.empty() ? arguments : arguments.subspan(1));
@@ -92,11 +92,11 @@ int main(int argc, char** argv) {
     }
     try {
         static const TGIFSupport gifSupport;
-        Application.SetDisplayFactory([startupId] { return OpenX11Display(startupId); });
+        Application.SetDisplayFactory([&displayChoice] { return OpenDisplay(displayChoice); });
         Application.Initialize();
         Application.CreateForm(Form1);
         // Either way of asking turns the mode on; the window is still hidden.
-        if (commandLine.Accessible || Application.Display().AccessibleModeRequested()) {
+        if (commandLine.Accessible || Application.Display().Settings().AccessibleMode) {
             Form1->EnableAccessibleMode();
         }
         Application.Run();

@@ -5,14 +5,20 @@
 #include <algorithm>
 
 TQuietWindow::TQuietWindow(const TWindowParams& params)
-    : FScreen(params.ClientWidth, params.ClientHeight) {}
+    : FImage(params.ClientWidth, params.ClientHeight),
+      FScreen(params.ClientWidth, params.ClientHeight) {}
 
-void TQuietWindow::Present(const TPixelBuffer& image, std::span<const TRect> rects) {
+void TQuietWindow::Rescale(const TWindowParams& params) {
+    FImage = TPixelBuffer(params.ClientWidth, params.ClientHeight);
+    FScreen = TPixelBuffer(params.ClientWidth, params.ClientHeight);
+}
+
+void TQuietWindow::Present(std::span<const TRect> rects) {
     TCanvas canvas(FScreen);
     for (const TRect& rect : rects) {
-        TRect area = rect.Intersect(image.BoundsRect()).Intersect(FScreen.BoundsRect());
+        TRect area = rect.Intersect(FImage.BoundsRect());
         canvas.SetClipRect(area);
-        canvas.Draw(0, 0, image, false);
+        canvas.Draw(0, 0, FImage, false);
         FPresentedPixels += area.IsEmpty() ? 0 : area.Area();
     }
     ++FPresents;

@@ -16,9 +16,12 @@ public:
 
     void Show() override {}
     void Hide() override {}
-    void Present(const TPixelBuffer& image, std::span<const TRect> rects) override;
+    TPixelBuffer& Image() override { return FImage; }
+    void BeforePainting() override {}
+    void Present(std::span<const TRect> rects) override;
     void SetPointer(TPointerShape shape) override { FPointer = shape; }
     void MoveFrameTo(int, int) override {}
+    void Rescale(const TWindowParams& params) override;
 
     const TPixelBuffer& Screen() const { return FScreen; }
     TPointerShape Pointer() const { return FPointer; }
@@ -33,6 +36,7 @@ public:
     std::chrono::steady_clock::duration LongestWithoutPresent() const { return FLongestGap; }
 
 private:
+    TPixelBuffer FImage;
     TPixelBuffer FScreen;
     TPointerShape FPointer = TPointerShape::Arrow;
     long long FPresentedPixels = 0;
@@ -45,9 +49,14 @@ class TQuietDisplay final : public TDisplay {
 public:
     TQuietDisplay();
 
+    const char* Name() const override { return "quiet"; }
+    TDisplayCapabilities Capabilities() const override { return {}; }
     std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override;
     // The queue runs dry rather than waits: nothing else will ever post.
-    bool WaitEvent(TInputEvent& event) override { return PollEvent(event); }
+    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline>) override {
+        return PollEvent(event) ? TWaitResult::Event : TWaitResult::NoMoreInput;
+    }
+    TDesktopSettings Settings() const override { return {}; }
     bool PollEvent(TInputEvent& event) override;
 
     // A press and release of the left button at a client point of the newest window, each a

@@ -37,10 +37,15 @@ public:
         FLastWindow = window.get();
         return window;
     }
-    bool WaitEvent(TInputEvent& event) override { return Count(FDisplay->WaitEvent(event), event); }
+    const char* Name() const override { return FDisplay->Name(); }
+    TDisplayCapabilities Capabilities() const override { return FDisplay->Capabilities(); }
+    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override {
+        const TWaitResult result = FDisplay->WaitEvent(event, deadline);
+        Count(result == TWaitResult::Event, event);
+        return result;
+    }
     bool PollEvent(TInputEvent& event) override { return Count(FDisplay->PollEvent(event), event); }
-    std::uint32_t DoubleClickTime() const override { return FDisplay->DoubleClickTime(); }
-    bool ClassicLookRequested() const override { return FDisplay->ClassicLookRequested(); }
+    TDesktopSettings Settings() const override { return FDisplay->Settings(); }
     long long Presses() const { return FPresses; }
     TNativeWindow* LastWindow() const { return FLastWindow; }
 

@@ -294,7 +294,7 @@ class AccessibleModeScaledTest : public ::testing::Test, protected TShownForm1<T
 protected:
     static constexpr int Scale = 2;
     AccessibleModeScaledTest()
-        : TShownForm1([](THeadlessDisplay& d) { d.SetScreenDensity(96 * Scale); },
+        : TShownForm1([](THeadlessDisplay& d) { d.SetSettings({.Density = 96 * Scale}); },
                       [] { Form1->EnableAccessibleMode(); }) {
         Display->Focus(true);
         App.ProcessMessages();

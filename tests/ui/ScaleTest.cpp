@@ -29,7 +29,7 @@ TPoint Centre(const TRect& r) {
 // One window at a time: Form1 names the newest.
 class DenseScaleTest : public ::testing::Test, protected TShownForm1<THeadlessDisplay> {
 protected:
-    DenseScaleTest() : TShownForm1([](THeadlessDisplay& d) { d.SetScreenDensity(192); }) {}
+    DenseScaleTest() : TShownForm1([](THeadlessDisplay& d) { d.SetSettings({.Density = 192}); }) {}
 
     TColor ScreenAt(TPoint p) const { return Window->Screen().ColorAt(p.X, p.Y); }
     void Press(TPoint p) {
@@ -51,7 +51,8 @@ struct TLayout {
 };
 
 TLayout LayoutAt(double dpi) {
-    TShownForm1<THeadlessDisplay> shown([dpi](THeadlessDisplay& d) { d.SetScreenDensity(dpi); });
+    TShownForm1<THeadlessDisplay> shown(
+        [dpi](THeadlessDisplay& d) { d.SetSettings({.Density = dpi}); });
     TLayout layout;
     for (int i = 0; i < Form1->ComponentCount(); ++i) {
         if (auto* control = dynamic_cast<TControl*>(Form1->Components(i))) {

@@ -6,12 +6,14 @@
 // Error policy: a display that cannot be opened, or a connection that breaks, raises
 // EDisplayError with a message that says which display and what happened.
 
+#include "toolkit/backend/DesktopSettings.h"
 #include "toolkit/backend/Input.h"
 #include "toolkit/graphics/PixelBuffer.h"
-#include "toolkit/graphics/TextSettings.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -31,15 +33,28 @@ enum class TFrameKind {
 
 enum class TPointerShape { Arrow, Hand };
 
-// The longest gap between the two presses of a double click, in milliseconds, where the desktop
-// names none.
-inline constexpr std::uint32_t DefaultDoubleClickTime = 500;
+// What a display can honour of the requests a window makes. A request the display cannot honour
+// is a wish the platform refuses: the window still opens, at the client size asked for, and the
+// toolkit goes on as if the request had been made (a program still asks for its place, and is
+// placed where the platform can place it).
+struct TDisplayCapabilities {
+    // Puts a frame's top-left corner where TWindowParams::Left and Top, or MoveFrameTo, say.
+    bool PlaceFrame = true;
+    // Centres a window on the screen (TWindowParams::CenterOnScreen).
+    bool CenterOnScreen = true;
+    // Keeps a window above the others (TWindowParams::StayOnTop).
+    bool StayOnTop = true;
+    auto operator<=>(const TDisplayCapabilities&) const = default;
+};
 
-// The density of an ordinary screen, in dots per inch, where the desktop names none.
-inline constexpr double DefaultScreenDensity = 96;
+// The wait for input can end at a deadline, on the steady clock.
+using TDeadline = std::chrono::steady_clock::time_point;
 
 class TNativeWindow;
 
+// What a window asks of the display. Placing its frame, centring it and keeping it above others
+// are wishes that a display may refuse (TDisplayCapabilities); the client size is always
+// honoured.
 struct TWindowParams {
     std::string Caption; // UTF-8
     int ClientWidth = 0;
@@ -63,25 +78,30 @@ struct TWindowParams {
 };
 
 // A window shows what was presented last wherever it comes into view again (an exposure), by
-// itself: the toolkit paints only what it changed.
+// itself: the toolkit paints only what it changed. Every display paints the same way: the
+// toolkit paints into the window's own image and presents the rectangles it changed; how they
+// reach the screen (shared memory, requests over a link, a copy in memory) is the display's.
 class TNativeWindow {
 public:
     virtual ~TNativeWindow() = default;
     virtual void Show() = 0;
     virtual void Hide() = 0;
-    // The image the window is shown from, client-sized, for the toolkit to paint into directly
-    // and then present parts of; null when the window keeps no such image and the toolkit paints
-    // an image of its own. Its pixels are those last presented, until the toolkit paints.
-    virtual TPixelBuffer* Image() { return nullptr; }
+    // The image the window is shown from, client-sized: the toolkit paints into it and then
+    // presents parts of it. Its pixels are those last presented, until the toolkit paints.
+    virtual TPixelBuffer& Image() = 0;
     // Call before painting into Image(): waits until the display has finished reading what was
     // presented before, so that no frame reaches the screen half painted.
-    virtual void BeforePainting() {}
-    // Shows exactly these rectangles of image (client coordinates) in the window, in one step;
-    // image may be the window's own Image().
-    virtual void Present(const TPixelBuffer& image, std::span<const TRect> rects) = 0;
+    virtual void BeforePainting() = 0;
+    // Shows exactly these rectangles of Image() (client coordinates) in the window, in one
+    // step; parts outside the image are left out.
+    virtual void Present(std::span<const TRect> rects) = 0;
     virtual void SetPointer(TPointerShape shape) = 0;
-    // Moves the outer frame's top-left corner.
+    // Moves the outer frame's top-left corner, where the display can place frames.
     virtual void MoveFrameTo(int left, int top) = 0;
+    // The window's contents are now drawn at params.ScaleFactor, at params' client size, with
+    // params' icons; the frame stays where it is. Image() is then of the new size, its pixels
+    // unset until the toolkit paints them all.
+    virtual void Rescale(const TWindowParams& params) = 0;
 };
 
 struct TInputEvent {
@@ -99,6 +119,11 @@ struct TInputEvent {
         CloseRequest,
         FocusIn,
         FocusOut,
+        // The desktop's settings changed (TDisplay::Settings): for every window when Window is
+        // null.
+        SettingsChanged,
+        // The window is now on a screen of another density: Density.
+        DensityChanged,
     };
     TKind Kind = MouseMove;
     TNativeWindow* Window = nullptr;
@@ -111,25 +136,33 @@ struct TInputEvent {
     TKeyCode Key = vkOther;
     // Milliseconds from an arbitrary start, for telling double presses.
     std::uint32_t Time = 0;
+    // Dots per inch (DensityChanged).
+    double Density = DefaultScreenDensity;
+};
+
+// How a wait for input ended.
+enum class TWaitResult {
+    Event,
+    // The deadline passed with no input.
+    Deadline,
+    // No input can ever come again (a test's script ran out).
+    NoMoreInput,
 };
 
 class TDisplay {
 public:
     virtual ~TDisplay() = default;
+    // The backend's name in the backend table ("x11", "headless").
+    virtual const char* Name() const = 0;
+    virtual TDisplayCapabilities Capabilities() const = 0;
+    // Raises EDisplayError when the display cannot make the window (a size it cannot show).
     virtual std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) = 0;
-    // Takes the next event, waiting as long as it takes. Returns false when no event can ever
-    // come again (a test's script ran out); a broken connection raises EDisplayError.
-    virtual bool WaitEvent(TInputEvent& event) = 0;
+    // Takes the next event, waiting until one comes or the deadline, if any, passes; with no
+    // deadline the wait costs nothing while nothing comes. A broken connection raises
+    // EDisplayError.
+    virtual TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) = 0;
     // Takes the next event only if one is already there.
     virtual bool PollEvent(TInputEvent& event) = 0;
-    // The longest gap between the presses of a double click, in milliseconds.
-    virtual std::uint32_t DoubleClickTime() const { return DefaultDoubleClickTime; }
-    // Whether the desktop asks for the classic look instead of its visual style.
-    virtual bool ClassicLookRequested() const { return false; }
-    // Whether the desktop asks programs for their accessible mode, where they have one.
-    virtual bool AccessibleModeRequested() const { return false; }
-    // How the desktop asks text to be drawn; none set by default.
-    virtual TTextSettings TextSettings() const { return {}; }
-    // The density the desktop asks windows to be drawn for, in dots per inch; always positive.
-    virtual double ScreenDensity() const { return DefaultScreenDensity; }
+    // The desktop's settings as they are now; a change arrives as a SettingsChanged event.
+    virtual TDesktopSettings Settings() const = 0;
 };

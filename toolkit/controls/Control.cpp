@@ -65,9 +65,9 @@ int TControl::ScaleFactor() const {
     return root != nullptr ? root->FScaleFactor : 1;
 }
 
-void TControl::ChangeScale(int factor) {
-    SetBounds(FLeft * factor, FTop * factor, FWidth * factor, FHeight * factor);
-    Font.SetHeight(Font.Height() * factor);
+void TControl::ChangeScale(int m, int d) {
+    SetBounds(FLeft * m / d, FTop * m / d, FWidth * m / d, FHeight * m / d);
+    Font.SetHeight(Font.Height() * m / d);
 }
 
 TLook TControl::Look() const {

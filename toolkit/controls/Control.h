@@ -59,11 +59,13 @@ public:
     // The whole factor its window is drawn at (1 on a screen of ordinary density): drawing
     // sizes that are not part of a box, such as a line's width, are multiplied by it.
     int ScaleFactor() const;
-    // Multiplies what the control's look is measured in by factor, once, as its window is
-    // scaled (TWindowRoot::ChangeScale): the box and the font's height here; controls add the
-    // sizes of their own (a pen's width, the picture shown) and re-measure what fits itself.
-    // Runs with ScaleFactor already the window's new one.
-    virtual void ChangeScale(int factor);
+    // Multiplies what the control's look is measured in by m / d as its window goes from
+    // factor d to factor m (TWindowRoot::SetScaleFactor): the box and the font's height here;
+    // controls add the sizes of their own (a pen's width, the picture shown) and re-measure
+    // what fits itself. Each size given at factor d is its 1x value times d, so the result is
+    // exactly the 1x value times m, however often the window has been scaled before. Runs with
+    // ScaleFactor already the window's new one.
+    virtual void ChangeScale(int m, int d);
 
     // Hiding or disabling a control also takes the focus and the mouse away from it and from
     // whatever lies inside it (TWindowRoot).

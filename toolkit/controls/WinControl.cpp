@@ -47,10 +47,10 @@ THit TWinControl::HitTest(TPoint point) {
     return {this, point};
 }
 
-void TWinControl::ChangeScale(int factor) {
-    TControl::ChangeScale(factor);
+void TWinControl::ChangeScale(int m, int d) {
+    TControl::ChangeScale(m, d);
     for (int i = 0; i < ControlCount(); ++i) {
-        Controls(i)->ChangeScale(factor);
+        Controls(i)->ChangeScale(m, d);
     }
 }
 

@@ -23,7 +23,7 @@ public:
 
     bool IsWindowed() const override { return true; }
     // Scales the children too.
-    void ChangeScale(int factor) override;
+    void ChangeScale(int m, int d) override;
 
     // Lightweight children bottom to top, then windowed children in creation order.
     int ControlCount() const { return static_cast<int>(FControls.size() + FWinControls.size()); }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 TWindowRoot::TWindowRoot(TComponent* owner) : TWinControl(owner) {}
 
@@ -62,16 +63,18 @@ void TWindowRoot::SetTextSettings(const TTextSettings& settings) {
     }
 }
 
-void TWindowRoot::ChangeScale(int factor) {
-    if (factor < 1 || FScaleFactor * factor > MaxScaleFactor) {
-        throw std::invalid_argument("a window drawn at " + std::to_string(FScaleFactor) +
-                                    " times cannot be scaled by " + std::to_string(factor) +
-                                    ": the factor must be at least 1 and the result at most " +
+void TWindowRoot::SetScaleFactor(int factor) {
+    if (factor < 1 || factor > MaxScaleFactor) {
+        throw std::invalid_argument("a window cannot be drawn at " + std::to_string(factor) +
+                                    " times: the factor must be 1 to " +
                                     std::to_string(MaxScaleFactor));
     }
+    if (factor == FScaleFactor) {
+        return;
+    }
     // First, so that each control finds the window's new factor as it scales.
-    FScaleFactor *= factor;
-    TWinControl::ChangeScale(factor);
+    const int from = std::exchange(FScaleFactor, factor);
+    ChangeScale(factor, from);
     InvalidateClientRect(ClientRect());
 }
 
@@ -89,38 +92,37 @@ void TWindowRoot::InvalidateClientRect(const TRect& rect) {
     FInvalid.push_back(area);
 }
 
-TPixelBuffer& TWindowRoot::PaintTarget() {
+TPixelBuffer* TWindowRoot::PaintTarget() {
     TPixelBuffer* target = WindowImage();
-    if (target == nullptr || target->Width() != Width() || target->Height() != Height()) {
-        target = &FImage;
-        if (FImage.Width() != Width() || FImage.Height() != Height()) {
-            FImage.Resize(Width(), Height());
-        }
-    } else if (FImage.Width() != 0) {
-        // The window's image took over: one image a window.
-        FImage = TPixelBuffer();
+    if (target == nullptr) {
+        return nullptr;
     }
-    // A resize invalidates the whole root already; a change of image needs it too.
-    if (target != FPaintedInto) {
+    const TSize size{target->Width(), target->Height()};
+    // A resize invalidates the whole root already; a new image needs it too.
+    if (target != FPaintedInto || size != FPaintedSize) {
         FPaintedInto = target;
+        FPaintedSize = size;
         FInvalid.clear();
         InvalidateClientRect(ClientRect());
     }
-    return *target;
+    return target;
+}
+
+const TPixelBuffer& TWindowRoot::Image() const {
+    static const TPixelBuffer None;
+    return FPaintedInto != nullptr ? *FPaintedInto : None;
 }
 
 void TWindowRoot::PaintPending() {
-    TPixelBuffer& target = PaintTarget();
-    if (FInvalid.empty()) {
+    TPixelBuffer* target = PaintTarget();
+    if (target == nullptr || FInvalid.empty()) {
         return;
     }
     // The handlers may have moved something under a pointer that stood still; a control that
     // is hovered shows it, so the hover is settled before the paint.
     RefreshUnderPointer();
-    if (&target != &FImage) {
-        BeforePaintingWindowImage();
-    }
-    TCanvas canvas(target);
+    BeforePaintingWindowImage();
+    TCanvas canvas(*target);
     canvas.TextSettings = FTextSettings;
     for (const TRect& rect : FInvalid) {
         TCanvas::TStateSaver saved(canvas);

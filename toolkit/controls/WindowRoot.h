@@ -88,11 +88,11 @@ public:
 
     // The whole factor the window is drawn at (TControl::ScaleFactor); 1 until it is scaled.
     int ScaleFactor() const { return FScaleFactor; }
-    // Scales the window and everything on it by factor (the window's size and place, each
-    // control's box, font and own sizes) and repaints it whole. The window is then drawn at
-    // ScaleFactor() times factor, which must not exceed MaxScaleFactor; a factor below 1, or
-    // one that would, raises std::invalid_argument and changes nothing.
-    void ChangeScale(int factor) override;
+    // Draws the window and everything on it at factor (the window's size and place, each
+    // control's box, font and own sizes) and repaints it whole; what each control shows, the
+    // focus and the hover stay. A factor below 1 or above MaxScaleFactor raises
+    // std::invalid_argument and changes nothing.
+    void SetScaleFactor(int factor);
 
     // --- Painting.
 
@@ -101,25 +101,23 @@ public:
     // The parts recorded since the last PaintPending; none holds another.
     const std::vector<TRect>& InvalidRegion() const { return FInvalid; }
     // Repaints what was recorded into the window's image and hands exactly those parts on
-    // (PresentImage); nothing when nothing changed. The pointer and the hover follow what the
-    // handlers changed under the pointer first, as that may change the look too. A new or
-    // resized image is painted whole.
+    // (PresentImage); nothing when nothing changed, or while the root has no window. The
+    // pointer and the hover follow what the handlers changed under the pointer first, as that
+    // may change the look too. A new image, or one of a new size, is painted whole.
     void PaintPending();
-    // What the last PaintPending painted into: the native window's own image where it offers
-    // one of the root's size (WindowImage), so that the window keeps the one image it is shown
-    // from; otherwise an image of the root's own.
-    const TPixelBuffer& Image() const { return FPaintedInto != nullptr ? *FPaintedInto : FImage; }
+    // The window's image, as the last PaintPending left it; empty before the first.
+    const TPixelBuffer& Image() const;
     // Paints the whole client area from scratch into a separate image (for checks and tests).
     TPixelBuffer PaintFromScratch();
 
 protected:
-    // The image of the native window to paint into (TNativeWindow::Image), or null for none;
-    // the default has no window.
-    virtual TPixelBuffer* WindowImage() { return nullptr; }
+    // The image of the native window to paint into (TNativeWindow::Image), of the root's
+    // size, or null while the root has no window yet.
+    virtual TPixelBuffer* WindowImage() = 0;
     // Called before painting into WindowImage() (TNativeWindow::BeforePainting).
-    virtual void BeforePaintingWindowImage() {}
-    // The changed parts of Image(), to be shown on the screen; the default shows nothing.
-    virtual void PresentImage(std::span<const TRect> rects) { (void)rects; }
+    virtual void BeforePaintingWindowImage() = 0;
+    // Shows the changed parts of WindowImage() on the screen (TNativeWindow::Present).
+    virtual void PresentImage(std::span<const TRect> rects) = 0;
     // The window's pointer shape changed; the default shows nothing.
     virtual void PointerShapeChanged(TPointerShape shape) { (void)shape; }
     void ControlRemoving(TControl* control) override;
@@ -163,15 +161,14 @@ private:
     TPointerShape FPointer = TPointerShape::Arrow;
     TDoublePress FDoublePress;
     std::uint32_t FDoubleClickTime = DefaultDoubleClickTime;
-    // The image to paint into next: the window's where it fits, FImage otherwise; an image
-    // painted into for the first time is painted whole.
-    TPixelBuffer& PaintTarget();
+    // The window's image to paint into next, or null for none; an image painted into for the
+    // first time, or at a new size, is invalidated whole first.
+    TPixelBuffer* PaintTarget();
 
     // Painting.
     std::vector<TRect> FInvalid;
-    // The root's own image, empty while the window's is painted into.
-    TPixelBuffer FImage;
     TPixelBuffer* FPaintedInto = nullptr;
+    TSize FPaintedSize;
     TLook FLook = TLook::Classic;
     int FScaleFactor = 1;
     TTextSettings FTextSettings;

@@ -132,7 +132,7 @@ bool TApplication::DispatchNext(bool wait) {
     TInputEvent event;
     if (!Display().PollEvent(event)) {
         PaintAll();
-        if (!wait || !Display().WaitEvent(event)) {
+        if (!wait || !WaitForEvent(event)) {
             return false;
         }
     }
@@ -147,13 +147,77 @@ bool TApplication::DispatchNext(bool wait) {
     return true;
 }
 
+bool TApplication::WaitForEvent(TInputEvent& event) {
+    for (;;) {
+        const std::optional<TDeadline> deadline = NextTimerDeadline();
+        switch (Display().WaitEvent(event, deadline)) {
+        case TWaitResult::Event:
+            return true;
+        case TWaitResult::NoMoreInput:
+            return false;
+        case TWaitResult::Deadline:
+            RunTimersDueBy(*deadline);
+            // What the timers changed is shown before the wait goes on.
+            PaintAll();
+            if (FTerminated) {
+                return false;
+            }
+            break;
+        }
+    }
+}
+
+int TApplication::SetTimer(TDeadline when, std::function<void()> action) {
+    const auto after =
+        std::upper_bound(FTimers.begin(), FTimers.end(), when,
+                         [](TDeadline t, const TTimer& timer) { return t < timer.When; });
+    FTimers.insert(after, TTimer{++FLastTimerId, when, std::move(action)});
+    return FLastTimerId;
+}
+
+void TApplication::CancelTimer(int id) {
+    std::erase_if(FTimers, [id](const TTimer& timer) { return timer.Id == id; });
+}
+
+std::optional<TDeadline> TApplication::NextTimerDeadline() const {
+    if (FTimers.empty()) {
+        return std::nullopt;
+    }
+    return FTimers.front().When;
+}
+
+void TApplication::RunTimersDueBy(TDeadline deadline) {
+    // One at a time from the front: an action may set or cancel timers itself.
+    while (!FTimers.empty() && FTimers.front().When <= deadline && !FTerminated) {
+        TTimer timer = std::move(FTimers.front());
+        FTimers.erase(FTimers.begin());
+        try {
+            timer.Action();
+        } catch (const EDisplayError&) {
+            throw;
+        } catch (const std::exception& error) {
+            ShowException(error);
+        }
+    }
+}
+
 void TApplication::Dispatch(const TInputEvent& event) {
+    if (event.Kind == TInputEvent::SettingsChanged && event.Window == nullptr) {
+        // Every window, modal box or not; over a copy of the list, which an error box opened
+        // meanwhile would change.
+        const std::vector<TForm*> forms = FForms;
+        for (TForm* form : forms) {
+            form->HandleEvent(event);
+        }
+        return;
+    }
     TForm* form = FormOfWindow(event.Window);
     if (form == nullptr) {
         return;
     }
-    // While a modal box is up, the other windows take no input.
-    if (FModalForm != nullptr && form != FModalForm) {
+    // While a modal box is up, the other windows take no input; what the desktop tells a window
+    // of its screen still reaches it.
+    if (FModalForm != nullptr && form != FModalForm && event.Kind != TInputEvent::DensityChanged) {
         return;
     }
     form->HandleEvent(event);

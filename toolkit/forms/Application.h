@@ -9,8 +9,11 @@
 // frame. Each input is still handled to its end first; the clock is read only as an input is
 // taken, so an idle loop does nothing at all.
 //
-// Error policy: an error that escapes an event handler is shown in a message box and the loop
-// goes on; a broken display connection (EDisplayError) ends the loop and leaves Run.
+// Timers: the loop's wait for input ends at the earliest timer's deadline, and with none it
+// waits without end, so a program that sets no timer costs nothing while idle.
+//
+// Error policy: an error that escapes an event handler or a timer is shown in a message box and
+// the loop goes on; a broken display connection (EDisplayError) ends the loop and leaves Run.
 
 #include "toolkit/backend/Display.h"
 #include "toolkit/controls/Component.h"
@@ -70,6 +73,14 @@ public:
     // or advances as the caller chooses).
     void SetClock(TLoopClock clock) { FClock = std::move(clock); }
 
+    // Runs action once, when the loop's wait reaches when (on the steady clock); returns an id
+    // for CancelTimer. Timers due together run in the order they were set.
+    int SetTimer(TDeadline when, std::function<void()> action);
+    // A timer that has not run yet is dropped; an id that names none is no error.
+    void CancelTimer(int id);
+    // The earliest deadline of the timers set, if any.
+    std::optional<TDeadline> NextTimerDeadline() const;
+
     // The application title: the executable's file name, see TitleFromExecutablePath.
     const std::string& Title() const { return FTitle; }
     void SetTitle(std::string title) { FTitle = std::move(title); }
@@ -96,6 +107,11 @@ public:
 private:
     friend void CompleteFormCreation(TApplication& application, TForm* form);
     bool DispatchNext(bool wait);
+    // Takes the next event, running the timers whose deadlines come first; false when no more
+    // input can come.
+    bool WaitForEvent(TInputEvent& event);
+    // Runs the timers due by deadline.
+    void RunTimersDueBy(TDeadline deadline);
     void Dispatch(const TInputEvent& event);
     void PaintAll();
     // Called as each input is taken: paints first when the screen has been behind for a frame.
@@ -119,6 +135,14 @@ private:
     // When the first input after the last paint was taken; empty while the screen shows every
     // input handled.
     std::optional<std::chrono::steady_clock::time_point> FUnpaintedSince;
+    struct TTimer {
+        int Id;
+        TDeadline When;
+        std::function<void()> Action;
+    };
+    // Ordered by deadline, then by the order they were set.
+    std::vector<TTimer> FTimers;
+    int FLastTimerId = 0;
 };
 
 // Reports an error that escaped start-up: a box titled "Application Error" naming it, or standard

@@ -40,10 +40,17 @@ TApplication& TForm::Application() const {
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
-    bool moved = left != Left() || top != Top();
+    const bool moved = left != Left() || top != Top();
+    const bool resized = width != Width() || height != Height();
     TWindowRoot::SetBounds(left, top, width, height);
-    if (FWindow != nullptr && moved) {
+    if (FWindow == nullptr || FRescaling) {
+        return;
+    }
+    if (moved) {
         FWindow->MoveFrameTo(left, top);
+    }
+    if (resized) {
+        FWindow->Rescale(WindowParams());
     }
 }
 
@@ -67,13 +74,20 @@ void TForm::CreateHandle() {
         return;
     }
     TApplication& application = Application();
-    // Once, before the window exists, with the definition read and OnCreate run: from here on
+    const TDesktopSettings settings = application.Display().Settings();
+    // Before the window exists, with the definition read and OnCreate run: from here on
     // everything is in the screen's pixels, the window's size and place, the controls' boxes
     // and the positions of events alike, so no code above the backend converts a coordinate.
-    const int factor = ChooseScaleFactor(application.Display());
-    if (factor != 1) {
-        ChangeScale(factor);
-    }
+    SetScaleFactor(ScaleFactorForDensity(settings.Density));
+    FWindow = application.Display().CreateNativeWindow(WindowParams());
+    ApplySettings(settings);
+    // The new window shows nothing yet: all of it is painted when it is first shown.
+    InvalidateClientRect(ClientRect());
+    application.FormWindowCreated(this);
+}
+
+TWindowParams TForm::WindowParams() {
+    TApplication& application = Application();
     TWindowParams params;
     params.Caption = Caption();
     params.ClientWidth = Width();
@@ -89,13 +103,31 @@ void TForm::CreateHandle() {
     if (application.MainForm() != nullptr && application.MainForm() != this) {
         params.Owner = application.MainForm()->NativeWindow();
     }
-    FWindow = application.Display().CreateNativeWindow(params);
-    SetDoubleClickTime(application.Display().DoubleClickTime());
-    SetLook(ChooseLook(application.Display()));
-    SetTextSettings(application.Display().TextSettings());
-    // The new window shows nothing yet: all of it is painted when it is first shown.
-    InvalidateClientRect(ClientRect());
-    application.FormWindowCreated(this);
+    return params;
+}
+
+void TForm::ApplySettings(const TDesktopSettings& settings) {
+    SetDoubleClickTime(settings.DoubleClickTime);
+    SetLook(ChooseLook(settings));
+    SetTextSettings(settings.Text);
+}
+
+void TForm::Rescale(int factor) {
+    if (factor == ScaleFactor()) {
+        return;
+    }
+    // The frame stays where the user sees it; only what is inside it grows or shrinks.
+    const TPoint frame{Left(), Top()};
+    FRescaling = true;
+    try {
+        SetScaleFactor(factor);
+        TWindowRoot::SetBounds(frame.X, frame.Y, Width(), Height());
+    } catch (...) {
+        FRescaling = false;
+        throw;
+    }
+    FRescaling = false;
+    FWindow->Rescale(WindowParams());
 }
 
 void TForm::Show() {
@@ -124,15 +156,28 @@ void TForm::Close() {
 }
 
 void TForm::HandleEvent(const TInputEvent& event) {
-    if (event.Kind == TInputEvent::CloseRequest) {
+    switch (event.Kind) {
+    case TInputEvent::CloseRequest:
         Close();
         return;
+    case TInputEvent::SettingsChanged: {
+        const TDesktopSettings settings = Application().Display().Settings();
+        ApplySettings(settings);
+        Rescale(ScaleFactorForDensity(FScreenDensity.value_or(settings.Density)));
+        return;
     }
-    HandleInput(event);
+    case TInputEvent::DensityChanged:
+        FScreenDensity = event.Density;
+        Rescale(ScaleFactorForDensity(event.Density));
+        return;
+    default:
+        HandleInput(event);
+        return;
+    }
 }
 
 TPixelBuffer* TForm::WindowImage() {
-    return FWindow != nullptr ? FWindow->Image() : nullptr;
+    return FWindow != nullptr ? &FWindow->Image() : nullptr;
 }
 
 void TForm::BeforePaintingWindowImage() {
@@ -141,7 +186,7 @@ void TForm::BeforePaintingWindowImage() {
 
 void TForm::PresentImage(std::span<const TRect> rects) {
     if (FWindow != nullptr) {
-        FWindow->Present(Image(), rects);
+        FWindow->Present(rects);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "toolkit/controls/WindowRoot.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -57,7 +58,8 @@ public:
     // Closes the form: hides it, and ends the application when it is the main form.
     void Close();
 
-    // One event of this form's window: a close request closes it, the rest is the root's.
+    // One event of this form's window: a close request closes it, a change of the desktop's
+    // settings or of the window's screen is applied to it, the rest is the root's.
     void HandleEvent(const TInputEvent& event);
 
 protected:
@@ -71,10 +73,23 @@ protected:
     void PointerShapeChanged(TPointerShape shape) override;
 
 private:
+    // What the native window is asked for now.
+    TWindowParams WindowParams();
+    // The desktop's double-click time, look and text settings.
+    void ApplySettings(const TDesktopSettings& settings);
+    // Draws the window at factor, laid out again from its 1x values; the frame stays where it
+    // is, and the native window takes the new size.
+    void Rescale(int factor);
+
     TFormBorderStyle FBorderStyle = bsDialog;
     TFormStyle FFormStyle = fsNormal;
     TPosition FPosition = poDesigned;
     bool FDoubleBuffered = false;
     bool FShowing = false;
+    // While Rescale lays the form out again: the frame stays, and the window is told once.
+    bool FRescaling = false;
+    // The density of the window's own screen, once the display has named one; until then the
+    // desktop's.
+    std::optional<double> FScreenDensity;
     std::unique_ptr<TNativeWindow> FWindow;
 };

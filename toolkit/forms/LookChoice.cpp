@@ -2,7 +2,7 @@
 
 #include "toolkit/forms/Resources.h"
 
-TLook ChooseLook(const TDisplay& display) {
-    bool themed = FindResource("MANIFEST").Found && !display.ClassicLookRequested();
+TLook ChooseLook(const TDesktopSettings& settings) {
+    bool themed = FindResource("MANIFEST").Found && !settings.ClassicLook;
     return themed ? TLook::Themed : TLook::Classic;
 }

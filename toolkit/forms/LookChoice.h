@@ -4,7 +4,7 @@
 // carries the visual-styles manifest (the resource "MANIFEST") and the desktop does not ask for
 // the classic look; the classic look otherwise.
 
-#include "toolkit/backend/Display.h"
+#include "toolkit/backend/DesktopSettings.h"
 #include "toolkit/controls/Look.h"
 
-TLook ChooseLook(const TDisplay& display);
+TLook ChooseLook(const TDesktopSettings& settings);

@@ -89,8 +89,8 @@ TMessageForm::TMessageForm(TComponent* owner, const std::string& caption, const 
     Arrange();
 }
 
-void TMessageForm::ChangeScale(int factor) {
-    TForm::ChangeScale(factor);
+void TMessageForm::ChangeScale(int m, int d) {
+    TForm::ChangeScale(m, d);
     Arrange();
 }
 

@@ -19,7 +19,7 @@ public:
 
     // Lays the box out anew at the new factor: the text wraps at the scaled width, and the
     // button and the window follow the text's new height.
-    void ChangeScale(int factor) override;
+    void ChangeScale(int m, int d) override;
 
 private:
     // Places the parts and sizes the window at the window's scale factor.

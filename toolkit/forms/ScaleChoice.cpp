@@ -1,5 +1,6 @@
 #include "toolkit/forms/ScaleChoice.h"
 
+#include "toolkit/backend/DesktopSettings.h"
 #include "toolkit/controls/Control.h"
 
 #include <algorithm>
@@ -17,8 +18,4 @@ int ScaleFactorForDensity(double dotsPerInch) {
     }
     const double nearest = std::floor(dotsPerInch / DefaultScreenDensity + 0.5);
     return static_cast<int>(std::clamp(nearest, 1.0, double(MaxScaleFactor)));
-}
-
-int ChooseScaleFactor(const TDisplay& display) {
-    return ScaleFactorForDensity(display.ScreenDensity());
 }

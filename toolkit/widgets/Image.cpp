@@ -74,8 +74,8 @@ const TPicture& TImage::ShownPicture() const {
     return Picture;
 }
 
-void TImage::ChangeScale(int factor) {
-    TGraphicControl::ChangeScale(factor);
+void TImage::ChangeScale(int m, int d) {
+    TGraphicControl::ChangeScale(m, d);
     LoadStoredScaledPicture();
     PictureChanged();
 }

@@ -46,7 +46,7 @@ public:
     bool Center() const { return FCenter; }
     void SetCenter(bool center);
 
-    void ChangeScale(int factor) override;
+    void ChangeScale(int m, int d) override;
     void Paint(TCanvas& canvas) override;
 
 private:

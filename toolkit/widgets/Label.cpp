@@ -61,9 +61,9 @@ void TLabel::AdjustBounds() {
     SetBounds(Left(), Top(), size.Width, size.Height);
 }
 
-void TLabel::ChangeScale(int factor) {
-    const int wrapWidth = FWrapWidth * factor;
-    TGraphicControl::ChangeScale(factor);
+void TLabel::ChangeScale(int m, int d) {
+    const int wrapWidth = FWrapWidth * m / d;
+    TGraphicControl::ChangeScale(m, d);
     if (FAutoSize && FFormat.WordWrap && !Loading()) {
         SetBounds(Left(), Top(), wrapWidth, Height());
         AdjustBounds();

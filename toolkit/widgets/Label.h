@@ -28,7 +28,7 @@ public:
     // Wrapped text that fits its box keeps its lines: it wraps at the width it was last fitted
     // at, scaled, rather than at its narrowed box, scaled, which a line of the larger font may
     // just exceed, as glyphs at twice the height are not always exactly twice as wide.
-    void ChangeScale(int factor) override;
+    void ChangeScale(int m, int d) override;
     void Paint(TCanvas& canvas) override;
 
 protected:

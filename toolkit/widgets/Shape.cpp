@@ -43,9 +43,9 @@ void TShape::SetShape(TShapeType shape) {
     }
 }
 
-void TShape::ChangeScale(int factor) {
-    TGraphicControl::ChangeScale(factor);
-    Pen.SetWidth(Pen.Width() * factor);
+void TShape::ChangeScale(int m, int d) {
+    TGraphicControl::ChangeScale(m, d);
+    Pen.SetWidth(Pen.Width() * m / d);
 }
 
 void TShape::Paint(TCanvas& canvas) {

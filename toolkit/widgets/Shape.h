@@ -22,7 +22,7 @@ public:
     void SetShape(TShapeType shape);
 
     // The pen widens with the box, so that the figure keeps its proportions.
-    void ChangeScale(int factor) override;
+    void ChangeScale(int m, int d) override;
     void Paint(TCanvas& canvas) override;
 
 private:

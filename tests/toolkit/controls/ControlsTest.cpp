@@ -1,8 +1,8 @@
 // The control layer on its own: ownership, the stacking list, hit testing, the pointer, and
 // the window root's routing of mouse input with capture and double presses.
 
+#include "tests/support/MemoryRoot.h"
 #include "toolkit/controls/DoublePress.h"
-#include "toolkit/controls/WindowRoot.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -14,9 +14,9 @@
 namespace {
 
 // A window of 200 by 100 with nothing pending to repaint.
-class TTestRoot : public TWindowRoot {
+class TTestRoot : public TMemoryRoot {
 public:
-    TTestRoot() : TWindowRoot(nullptr) {
+    TTestRoot() {
         SetBounds(0, 0, 200, 100);
         PaintPending();
     }
@@ -83,13 +83,18 @@ public:
     std::vector<std::uint32_t> Memory;
     TPixelBuffer WindowPixels;
     std::vector<std::string> Log;
+    bool HasWindow = true;
+    // The window takes a new size, as a native window does when it is rescaled.
+    void ResizeWindow(int width, int height) {
+        Memory.assign(std::size_t(width) * std::size_t(height), 0U);
+        WindowPixels = TPixelBuffer::View(Memory.data(), width, height);
+    }
 
 protected:
-    TPixelBuffer* WindowImage() override { return &WindowPixels; }
+    TPixelBuffer* WindowImage() override { return HasWindow ? &WindowPixels : nullptr; }
     void BeforePaintingWindowImage() override { Log.emplace_back("wait"); }
     void PresentImage(std::span<const TRect> rects) override {
-        Log.push_back((&Image() == &WindowPixels ? "present window image " : "present own image ") +
-                      std::to_string(rects.size()));
+        Log.push_back("present " + std::to_string(rects.size()));
     }
 };
 
@@ -271,7 +276,7 @@ TEST(WindowImage, TheRootPaintsIntoItsWindowsImageOnlyAfterTheWaitAndOnlyWhenSom
     box->SetBounds(20, 10, 30, 40);
     box->SetColor(clGray);
     root.PaintPending();
-    EXPECT_EQ(root.Log, (std::vector<std::string>{"wait", "present window image 1"}));
+    EXPECT_EQ(root.Log, (std::vector<std::string>{"wait", "present 1"}));
     EXPECT_EQ(&root.Image(), &root.WindowPixels);
     EXPECT_EQ(root.WindowPixels, root.PaintFromScratch());
     EXPECT_EQ(root.Memory[std::size_t(15 * 200 + 25)], 0xFF000000U | clGray.Packed());
@@ -282,21 +287,30 @@ TEST(WindowImage, TheRootPaintsIntoItsWindowsImageOnlyAfterTheWaitAndOnlyWhenSom
 
     box->SetColor(clSilver);
     root.PaintPending();
-    EXPECT_EQ(root.Log, (std::vector<std::string>{"wait", "present window image 1"}));
+    EXPECT_EQ(root.Log, (std::vector<std::string>{"wait", "present 1"}));
     EXPECT_EQ(root.WindowPixels, root.PaintFromScratch());
 }
 
-TEST(WindowImage, AWindowImageOfAnotherSizeLeavesTheRootPaintingItsOwnUntilTheSizesAgree) {
-    TWindowImageRoot root(150, 100);
+TEST(WindowImage, WithoutAWindowNothingIsPaintedAndANewImageIsPaintedWhole) {
+    TWindowImageRoot root(200, 100);
+    root.HasWindow = false;
+    auto* box = new TWindowed(&root);
+    box->SetBounds(20, 10, 30, 40);
     root.PaintPending();
-    EXPECT_EQ(root.Log, (std::vector<std::string>{"present own image 1"}));
-    EXPECT_EQ(root.Image().Width(), 200);
-    EXPECT_EQ(root.Image(), root.PaintFromScratch());
-    EXPECT_TRUE(std::ranges::all_of(root.Memory, [](std::uint32_t p) { return p == 0U; }));
+    EXPECT_TRUE(root.Log.empty());
+    EXPECT_FALSE(root.InvalidRegion().empty()) << "what was not painted is still to paint";
+    EXPECT_EQ(root.Image().Width(), 0);
 
+    root.HasWindow = true;
+    root.PaintPending();
+    EXPECT_EQ(root.Log, (std::vector<std::string>{"wait", "present 1"}));
+
+    // The window is rescaled: its image is new, and painted whole although nothing changed.
     root.Log.clear();
     root.SetBounds(0, 0, 150, 100);
-    root.PaintPending(); // the window's image is new to the root: painted whole
-    EXPECT_EQ(root.Log, (std::vector<std::string>{"wait", "present window image 1"}));
+    root.ResizeWindow(150, 100);
+    root.PaintPending();
+    EXPECT_EQ(root.Log, (std::vector<std::string>{"wait", "present 1"}));
+    EXPECT_EQ(root.InvalidRegion().size(), 0U);
     EXPECT_EQ(root.WindowPixels, root.PaintFromScratch());
 }

@@ -20,17 +20,17 @@ int PartlyCovered(const TPixelBuffer& image, const TRect& box) {
 }
 
 TEST_F(FormTest, TheDisplaysTextSettingsReachTheWindowsText) {
-    Display().SetTextSettings({.Antialias = false});
+    Display().SetSettings({.Text = {.Antialias = false}});
     TProbeForm& form = ShowProbeForm();
     const THeadlessWindow& window = *Display().LastWindow();
     const TRect label = form.Caption1->BoundsRect();
     EXPECT_FALSE(BoundsOfPixelsUnlike(window.Screen(), clWhite).IsEmpty());
     EXPECT_EQ(PartlyCovered(window.Screen(), label), 0);
     EXPECT_EQ(window.Screen(), form.PaintFromScratch());
-    // A window of the same definition on a display that asks nothing draws in grey levels, in
-    // the same place.
+    // The desktop stops asking while the window is open: it draws in grey levels, in the same
+    // place.
     const TRect monoLabel = label;
-    form.SetTextSettings({});
+    Display().ChangeSettings({});
     App.ProcessMessages();
     EXPECT_GT(PartlyCovered(window.Screen(), label), 50);
     EXPECT_EQ(form.Caption1->BoundsRect(), monoLabel);

@@ -162,7 +162,7 @@ TEST_F(ImageTest, OnlyTheStoredPictureForTheWindowsFactorIsDecoded) {
         EXPECT_EQ(image->ScaledPicture(2).Graphic(), nullptr);
         if (c.Raises) {
             try {
-                host.ChangeScale(c.Factor);
+                host.SetScaleFactor(c.Factor);
                 ADD_FAILURE() << "the broken picture for the window's factor raised nothing";
             } catch (const EInvalidGraphic& error) {
                 EXPECT_THAT(error.what(), ::testing::HasSubstr("Owl"));
@@ -170,7 +170,7 @@ TEST_F(ImageTest, OnlyTheStoredPictureForTheWindowsFactorIsDecoded) {
             }
             continue;
         }
-        host.ChangeScale(c.Factor);
+        host.SetScaleFactor(c.Factor);
         EXPECT_EQ(image->ShownPicture().Width(), 8);
         EXPECT_EQ(image->BoundsRect(), Bounds(c.Factor, 2 * c.Factor, 8, 6));
         EXPECT_EQ(image->ScaledPicture(5 - c.Factor).Graphic(), nullptr);

@@ -3,11 +3,11 @@
 // A window for widget tests: a bare window root of the size and colour given, active (it has
 // the keyboard), with nothing pending to repaint, and a helper that puts a control on it.
 
-#include "toolkit/controls/WindowRoot.h"
+#include "tests/support/MemoryRoot.h"
 
-class TWidgetHost : public TWindowRoot {
+class TWidgetHost : public TMemoryRoot {
 public:
-    TWidgetHost(int width, int height, TColor background) : TWindowRoot(nullptr) {
+    TWidgetHost(int width, int height, TColor background) {
         SetBounds(0, 0, width, height);
         SetColor(background);
         Activate();

@@ -1,23 +1,46 @@
 #include "toolkit/backend/headless/HeadlessDisplay.h"
 
 #include <algorithm>
+#include <string>
 
 THeadlessWindow::THeadlessWindow(THeadlessDisplay& display, const TWindowParams& params)
-    : FDisplay(display), FParams(params), FScreen(params.ClientWidth, params.ClientHeight) {}
+    : FDisplay(display), FParams(params), FImage(params.ClientWidth, params.ClientHeight),
+      FScreen(params.ClientWidth, params.ClientHeight) {
+    // Where the display cannot place frames, windows go where it chooses: the corner.
+    if (!FDisplay.FCapabilities.PlaceFrame) {
+        FParams.Left = 0;
+        FParams.Top = 0;
+    }
+}
 
 THeadlessWindow::~THeadlessWindow() {
     FDisplay.Forget(this);
 }
 
-void THeadlessWindow::Present(const TPixelBuffer& image, std::span<const TRect> rects) {
+void THeadlessWindow::Show() {
+    FDisplay.CheckConnected();
+    FShown = true;
+}
+
+TPixelBuffer& THeadlessWindow::Image() {
+    return FImage;
+}
+
+void THeadlessWindow::BeforePainting() {
+    FDisplay.CheckConnected();
+    ++FPaintWaits;
+}
+
+void THeadlessWindow::Present(std::span<const TRect> rects) {
+    FDisplay.CheckConnected();
     TPresentation presentation;
     for (const TRect& rect : rects) {
-        TRect area = rect.Intersect(image.BoundsRect()).Intersect(FScreen.BoundsRect());
+        const TRect area = rect.Intersect(FImage.BoundsRect());
         if (area.IsEmpty()) {
             continue;
         }
         for (int y = area.Top; y < area.Bottom; ++y) {
-            std::copy(image.Row(y) + area.Left, image.Row(y) + area.Right,
+            std::copy(FImage.Row(y) + area.Left, FImage.Row(y) + area.Right,
                       FScreen.Row(y) + area.Left);
         }
         presentation.Rects.push_back(area);
@@ -26,28 +49,87 @@ void THeadlessWindow::Present(const TPixelBuffer& image, std::span<const TRect> 
     FPresentations.push_back(std::move(presentation));
 }
 
+void THeadlessWindow::SetPointer(TPointerShape shape) {
+    FDisplay.CheckConnected();
+    FPointer = shape;
+}
+
 void THeadlessWindow::MoveFrameTo(int left, int top) {
-    FParams.Left = left;
-    FParams.Top = top;
+    FDisplay.CheckConnected();
+    if (FDisplay.FCapabilities.PlaceFrame) {
+        FParams.Left = left;
+        FParams.Top = top;
+    }
+}
+
+void THeadlessWindow::Rescale(const TWindowParams& params) {
+    FDisplay.CheckConnected();
+    FParams.ClientWidth = params.ClientWidth;
+    FParams.ClientHeight = params.ClientHeight;
+    FParams.ScaleFactor = params.ScaleFactor;
+    FParams.Icons = params.Icons;
+    // A window of another size shows nothing of what it showed before.
+    FImage = TPixelBuffer(params.ClientWidth, params.ClientHeight);
+    FScreen = TPixelBuffer(params.ClientWidth, params.ClientHeight);
 }
 
 std::unique_ptr<TNativeWindow> THeadlessDisplay::CreateNativeWindow(const TWindowParams& params) {
+    CheckConnected();
+    if (params.ClientWidth < 1 || params.ClientHeight < 1) {
+        throw EDisplayError("cannot create the window \"" + params.Caption +
+                            "\" with a client area of " + std::to_string(params.ClientWidth) +
+                            " by " + std::to_string(params.ClientHeight) + " pixels");
+    }
     auto window = std::make_unique<THeadlessWindow>(*this, params);
     FWindows.push_back(window.get());
     FCreated.push_back(params);
     return window;
 }
 
+TWaitResult THeadlessDisplay::WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) {
+    if (PollEvent(event)) {
+        return TWaitResult::Event;
+    }
+    return deadline ? TWaitResult::Deadline : TWaitResult::NoMoreInput;
+}
+
 bool THeadlessDisplay::PollEvent(TInputEvent& event) {
+    CheckConnected();
     if (FQueue.empty()) {
         return false;
     }
     event = FQueue.front();
     FQueue.pop_front();
-    if (event.Window == nullptr) {
+    if (event.Window == nullptr && event.Kind != TInputEvent::SettingsChanged) {
         event.Window = LastWindow();
     }
     return true;
+}
+
+TDesktopSettings THeadlessDisplay::Settings() const {
+    CheckConnected();
+    return FSettings;
+}
+
+void THeadlessDisplay::ChangeSettings(const TDesktopSettings& settings) {
+    FSettings = settings;
+    TInputEvent event;
+    event.Kind = TInputEvent::SettingsChanged;
+    Post(event);
+}
+
+void THeadlessDisplay::MoveToDensity(double dpi, TNativeWindow* window) {
+    TInputEvent event;
+    event.Kind = TInputEvent::DensityChanged;
+    event.Window = window;
+    event.Density = dpi;
+    Post(event);
+}
+
+void THeadlessDisplay::CheckConnected() const {
+    if (!FConnected) {
+        throw EDisplayError("the connection to the headless display was lost");
+    }
 }
 
 void THeadlessDisplay::Forget(THeadlessWindow* window) {

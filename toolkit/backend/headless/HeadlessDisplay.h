@@ -1,8 +1,9 @@
 #pragma once
 
-// A display that lives in memory: each window keeps the pixels presented to it, its pointer shape
-// and its requested frame, and input is queued by the caller. Tests and benchmarks run the whole
-// toolkit on it without an X server.
+// A display that lives in memory: each window keeps the image the toolkit paints into and, apart
+// from it, the screen that shows only what was presented, its pointer shape and its requested
+// frame; input is queued by the caller. Tests and benchmarks run the whole toolkit on it without
+// an X server, painting exactly as on a real display.
 
 #include "toolkit/backend/Display.h"
 
@@ -18,18 +19,25 @@ public:
     THeadlessWindow(const THeadlessWindow&) = delete;
     THeadlessWindow& operator=(const THeadlessWindow&) = delete;
 
-    void Show() override { FShown = true; }
+    void Show() override;
     void Hide() override { FShown = false; }
-    void Present(const TPixelBuffer& image, std::span<const TRect> rects) override;
-    void SetPointer(TPointerShape shape) override { FPointer = shape; }
+    TPixelBuffer& Image() override;
+    void BeforePainting() override;
+    void Present(std::span<const TRect> rects) override;
+    void SetPointer(TPointerShape shape) override;
     void MoveFrameTo(int left, int top) override;
+    void Rescale(const TWindowParams& params) override;
 
+    // What the window was made with, with the size, factor and icons of the last Rescale and
+    // the place of the last MoveFrameTo the display honoured.
     const TWindowParams& Params() const { return FParams; }
     bool Shown() const { return FShown; }
     // What the screen shows: the presented pixels of the client area.
     const TPixelBuffer& Screen() const { return FScreen; }
     TPointerShape Pointer() const { return FPointer; }
     TPoint FramePosition() const { return {FParams.Left, FParams.Top}; }
+    // How often the toolkit waited before painting into Image().
+    int PaintWaits() const { return FPaintWaits; }
 
     // Every Present call since the log was last cleared, one entry a call.
     struct TPresentation {
@@ -43,24 +51,38 @@ private:
     THeadlessDisplay& FDisplay;
     TWindowParams FParams;
     bool FShown = false;
+    TPixelBuffer FImage;
     TPixelBuffer FScreen;
+    int FPaintWaits = 0;
     TPointerShape FPointer = TPointerShape::Arrow;
     std::vector<TPresentation> FPresentations;
 };
 
 class THeadlessDisplay final : public TDisplay {
 public:
+    const char* Name() const override { return "headless"; }
+    // Everything, until a test takes some of it away.
+    TDisplayCapabilities Capabilities() const override { return FCapabilities; }
+    void SetCapabilities(const TDisplayCapabilities& capabilities) { FCapabilities = capabilities; }
     std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override;
-    // Hands out the queued events; false once the queue is empty, as no more can come.
-    bool WaitEvent(TInputEvent& event) override { return PollEvent(event); }
+    // Hands out the queued events; once the queue is empty, the deadline has come at once where
+    // there is one (time here passes only as the caller says), and otherwise no more input can
+    // come.
+    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override;
     bool PollEvent(TInputEvent& event) override;
-    // What a desktop would ask of text drawing; none set until a test sets some.
-    TTextSettings TextSettings() const override { return FTextSettings; }
-    void SetTextSettings(const TTextSettings& settings) { FTextSettings = settings; }
 
-    // What ScreenDensity reports: DefaultScreenDensity until a test sets another.
-    double ScreenDensity() const override { return FDensity; }
-    void SetScreenDensity(double dpi) { FDensity = dpi; }
+    // What a desktop would ask: the defaults until a test sets others. SetSettings changes them
+    // quietly, as before a window is made; ChangeSettings as a desktop does while the program
+    // runs, with a SettingsChanged event queued.
+    TDesktopSettings Settings() const override;
+    void SetSettings(const TDesktopSettings& settings) { FSettings = settings; }
+    void ChangeSettings(const TDesktopSettings& settings);
+    // Queues the word that window (the newest when null) is now on a screen of density dpi.
+    void MoveToDensity(double dpi, TNativeWindow* window = nullptr);
+    // The connection is lost: from now on every call that would talk to a display raises
+    // EDisplayError, as a real display's does when its server goes away.
+    void Disconnect() { FConnected = false; }
+    void CheckConnected() const;
 
     // The windows made so far that still exist, oldest first.
     const std::vector<THeadlessWindow*>& Windows() const { return FWindows; }
@@ -92,6 +114,7 @@ private:
     std::vector<THeadlessWindow*> FWindows;
     std::vector<TWindowParams> FCreated;
     std::uint32_t FTime = 0;
-    TTextSettings FTextSettings;
-    double FDensity = DefaultScreenDensity;
+    TDesktopSettings FSettings;
+    TDisplayCapabilities FCapabilities;
+    bool FConnected = true;
 };

@@ -55,6 +55,10 @@ public:
         FCursors.Cursor(TPointerShape::Arrow);
     }
 
+    const char* Name() const override { return "x11"; }
+    // A window manager may still refuse each; these are what X11 lets a program ask for.
+    TDisplayCapabilities Capabilities() const override { return {}; }
+
     std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override {
         // A display given up opens no more windows.
         FConnection.Check();
@@ -65,12 +69,35 @@ public:
         return window;
     }
 
-    bool WaitEvent(TInputEvent& event) override { return FEvents.Next(event, true); }
+    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override {
+        if (!deadline) {
+            // Waiting without end: a broken connection raises, so an event is what returns.
+            FEvents.Next(event, true);
+            return TWaitResult::Event;
+        }
+        while (!FEvents.Next(event, false)) {
+            if (!FServerEvents.WaitReadable(*deadline)) {
+                return TWaitResult::Deadline;
+            }
+        }
+        return TWaitResult::Event;
+    }
     bool PollEvent(TInputEvent& event) override { return FEvents.Next(event, false); }
 
+    TDesktopSettings Settings() const override {
+        TDesktopSettings settings;
+        settings.DoubleClickTime = DoubleClickTime();
+        settings.ClassicLook = ClassicLookRequested();
+        settings.AccessibleMode = AccessibleModeRequested();
+        settings.Text = TextSettings();
+        settings.Density = FDensity;
+        return settings;
+    }
+
+private:
     // The X resource "<instance>.doubleClickTime" (class "<Class>.DoubleClickTime"), in
     // milliseconds, for example "*doubleClickTime: 400" in ~/.Xresources.
-    std::uint32_t DoubleClickTime() const override {
+    std::uint32_t DoubleClickTime() const {
         const std::optional<std::string> value =
             FResources.String(FInstance, FClass, "doubleClickTime");
         if (!value) {
@@ -89,29 +116,26 @@ public:
 
     // The X resource "<instance>.look" (class "<Class>.Look") set to "classic", for example
     // "*look: classic" in ~/.Xresources, asks for the classic look of buttons and frames.
-    bool ClassicLookRequested() const override {
+    bool ClassicLookRequested() const {
         return FResources.String(FInstance, FClass, "look") == "classic";
     }
 
     // The X resource "<instance>.accessible" (class "<Class>.Accessible") set true, for example
     // "*accessible: true" in ~/.Xresources. A value that is no boolean is a typing error and
     // leaves the mode off.
-    bool AccessibleModeRequested() const override {
+    bool AccessibleModeRequested() const {
         const std::optional<std::string> value = FResources.String(FInstance, FClass, "accessible");
         return value && ResourceBoolean(*value).value_or(false);
     }
 
     // The resources Xft.antialias, Xft.hinting, Xft.hintstyle, Xft.rgba and Xft.lcdfilter,
     // which every program drawing with Xft reads under the name "Xft" whatever its own.
-    TTextSettings TextSettings() const override {
+    TTextSettings TextSettings() const {
         return ReadTextSettings([this](const std::string& resource) {
             return FResources.String("Xft", "Xft", resource);
         });
     }
 
-    double ScreenDensity() const override { return FDensity; }
-
-private:
     TX11Connection FConnection;
     TX11ServerEvents FServerEvents;
     TX11EventQueue FEventQueue;

@@ -136,22 +136,35 @@ void TX11Window::Hide() {
     FContext.Connection.Flush();
 }
 
-void TX11Window::Present(const TPixelBuffer& image, std::span<const TRect> rects) {
-    TPixelBuffer& shown = FWriter->Image();
-    if (&image != &shown) {
-        // An image of the caller's own: the parts go into the window's image first, which
-        // then always holds what the window shows.
-        FWriter->BeforePainting();
-        const TRect bounds = image.BoundsRect().Intersect(shown.BoundsRect());
-        for (const TRect& rect : rects) {
-            const TRect part = rect.Intersect(bounds);
-            for (int y = part.Top; y < part.Bottom; ++y) {
-                std::copy_n(image.Row(y) + part.Left, part.Width(), shown.Row(y) + part.Left);
-            }
-        }
-    }
+void TX11Window::Present(std::span<const TRect> rects) {
     FWriter->Put(rects);
     FContext.Connection.Flush();
+}
+
+void TX11Window::Rescale(const TWindowParams& params) {
+    CheckClientSize(params);
+    TX11Connection& connection = FContext.Connection;
+    const TSize size{params.ClientWidth, params.ClientHeight};
+    if (size != FClientSize) {
+        // The old segment goes before the new one is made, so that the two never hold memory
+        // together.
+        FWriter.reset();
+        FWriter = std::make_unique<TX11ImageWriter>(connection, FContext.Events, FId, size);
+        FClientSize = size;
+        // The hints first: a window manager refuses a size outside the old minimum and maximum.
+        WriteNormalHints(connection, FId, FFramePosition, FClientSize);
+        const std::array<std::uint32_t, 2> extent = {std::uint32_t(size.Width),
+                                                     std::uint32_t(size.Height)};
+        xcb_configure_window(connection.Get(), FId,
+                             XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, extent.data());
+    }
+    if (params.ScaleFactor != FScaleFactor) {
+        FScaleFactor = params.ScaleFactor;
+        const std::uint32_t cursor = FContext.Cursors.Cursor(FPointer, FScaleFactor);
+        xcb_change_window_attributes(connection.Get(), FId, XCB_CW_CURSOR, &cursor);
+    }
+    WriteIcons(connection, FId, params.Icons);
+    connection.Flush();
 }
 
 void TX11Window::Repaint(const TRect& area) {

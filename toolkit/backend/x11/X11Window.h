@@ -40,11 +40,14 @@ public:
 
     void Show() override;
     void Hide() override;
-    TPixelBuffer* Image() override { return &FWriter->Image(); }
+    TPixelBuffer& Image() override { return FWriter->Image(); }
     void BeforePainting() override { FWriter->BeforePainting(); }
-    void Present(const TPixelBuffer& image, std::span<const TRect> rects) override;
+    void Present(std::span<const TRect> rects) override;
     void SetPointer(TPointerShape shape) override;
     void MoveFrameTo(int left, int top) override;
+    // A new size and factor: a new image, the size hints, the pointer and the icons follow; the
+    // frame's corner stays where it is.
+    void Rescale(const TWindowParams& params) override;
 
     xcb_window_t Id() const { return FId; }
     const std::string& Caption() const { return FCaption; }

@@ -85,6 +85,8 @@ void WriteFrame(TX11Connection& connection, xcb_window_t window, const TWindowPa
     xcb_ewmh_set_wm_window_type(&ewmh, window, 1, &type);
 }
 
+} // namespace
+
 void WriteIcons(TX11Connection& connection, xcb_window_t window,
                 const std::vector<TPixelBuffer>& icons) {
     if (icons.empty()) {
@@ -104,8 +106,6 @@ void WriteIcons(TX11Connection& connection, xcb_window_t window,
     xcb_ewmh_set_wm_icon(&connection.Ewmh(), XCB_PROP_MODE_REPLACE, window,
                          std::uint32_t(data.size()), data.data());
 }
-
-} // namespace
 
 void WriteNormalHints(TX11Connection& connection, xcb_window_t window, TPoint position,
                       TSize clientSize) {

@@ -18,6 +18,10 @@ void WriteWindowProperties(TX11Connection& connection, xcb_window_t window,
 void WriteNormalHints(TX11Connection& connection, xcb_window_t window, TPoint position,
                       TSize clientSize);
 
+// _NET_WM_ICON, again when the window is drawn at another factor; nothing for no icons.
+void WriteIcons(TX11Connection& connection, xcb_window_t window,
+                const std::vector<TPixelBuffer>& icons);
+
 // _NET_WM_STATE: the window manager drops it when a window is withdrawn, so it is written
 // before every mapping.
 void WriteInitialState(TX11Connection& connection, xcb_window_t window, bool stayOnTop, bool modal);

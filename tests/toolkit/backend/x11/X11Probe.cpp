@@ -11,6 +11,7 @@
 
 #include "toolkit/backend/x11/X11Display.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -94,6 +95,10 @@ std::string Describe(const TInputEvent& e) {
         return "focusin";
     case TInputEvent::FocusOut:
         return "focusout";
+    case TInputEvent::SettingsChanged:
+        return "settings";
+    case TInputEvent::DensityChanged:
+        return "density dpi=" + std::to_string(e.Density);
     }
     return "unknown";
 }
@@ -130,20 +135,30 @@ int Run(int argc, char** argv) {
     params.Icons = {Icon(16), Icon(32)};
     std::unique_ptr<TNativeWindow> window = display->CreateNativeWindow(params);
 
-    TPixelBuffer image(200, 120, ProbeRightColour);
+    TPixelBuffer& image = window->Image();
     const TRect whole = image.BoundsRect();
-    window->Present(image, {&whole, 1});
+    // The window's image may be memory the server reads: painted in place, never reallocated.
+    const auto fill = [&image](const TRect& area, std::uint32_t colour) {
+        for (int y = area.Top; y < area.Bottom; ++y) {
+            std::fill_n(image.Row(y) + area.Left, area.Width(), colour);
+        }
+    };
+    window->BeforePainting();
+    fill(whole, ProbeRightColour);
+    window->Present({&whole, 1});
     window->Show();
-    // Only the left half may change on the screen, though the whole image changes.
-    image.Resize(200, 120, ProbeLeftColour);
+    // The left half painted again and presented: an exposure shows what the image holds, so
+    // the right half stays as it was painted first.
     const TRect left{0, 0, 100, 120};
-    window->Present(image, {&left, 1});
+    window->BeforePainting();
+    fill(left, ProbeLeftColour);
+    window->Present({&left, 1});
     if (move) {
         window->MoveFrameTo(moveLeft, moveTop);
     }
     std::cout << "presented" << std::endl;
     TInputEvent event;
-    while (display->WaitEvent(event)) {
+    while (display->WaitEvent(event, std::nullopt) == TWaitResult::Event) {
         std::cout << Describe(event) << std::endl;
         if (event.Kind == TInputEvent::MouseMove) {
             window->SetPointer(event.X >= 100 ? TPointerShape::Hand : TPointerShape::Arrow);

@@ -106,13 +106,12 @@ TEST(X11ShmWait, PaintingWaitsUntilTheServerHasReadTheImageAndLosesNoInputMeanwh
     params.ClientHeight = 48;
     params.ApplicationTitle = "ImageWait";
     std::unique_ptr<TNativeWindow> window = display->CreateNativeWindow(params);
-    TPixelBuffer* image = window->Image();
-    ASSERT_NE(image, nullptr);
+    TPixelBuffer* image = &window->Image();
     ASSERT_EQ(image->Width(), 64);
     const TRect whole = image->BoundsRect();
     window->Show();
     Fill(*image, FirstColour);
-    window->Present(*image, {&whole, 1});
+    window->Present({&whole, 1});
     window->BeforePainting();
 
     TOtherClient other;
@@ -122,7 +121,7 @@ TEST(X11ShmWait, PaintingWaitsUntilTheServerHasReadTheImageAndLosesNoInputMeanwh
 
     other.Grab();
     Fill(*image, SecondColour);
-    window->Present(*image, {&whole, 1});
+    window->Present({&whole, 1});
     other.SendPress(id, 5, 6);
     std::atomic<bool> painting{false};
     std::thread painter([&] {
@@ -153,7 +152,7 @@ TEST(X11ShmWait, PaintingWaitsUntilTheServerHasReadTheImageAndLosesNoInputMeanwh
     }
 
     TInputEvent event;
-    ASSERT_TRUE(display->WaitEvent(event));
+    ASSERT_EQ(display->WaitEvent(event, std::nullopt), TWaitResult::Event);
     EXPECT_EQ(event.Kind, TInputEvent::MouseDown);
     EXPECT_EQ(event.X, 5);
     EXPECT_EQ(event.Y, 6);
