@@ -33,7 +33,11 @@ std::string UsageText(std::string_view invocation) {
            "  --version     print the program's name and version and exit\n"
            "\n"
            "Every other argument is ignored. When both --help and --version are given, the first\n"
-           "one counts.\n";
+           "one counts.\n"
+           "\n"
+           "The window opens on the desktop's display: on Wayland where the program has it and\n"
+           "WAYLAND_DISPLAY names a compositor that answers, otherwise on the X display that\n"
+           "DISPLAY names. EVENS_BACKEND=x11 (or wayland) uses that one alone.\n";
 }
 
 std::string VersionText() {

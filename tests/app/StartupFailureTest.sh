@@ -4,7 +4,9 @@
 # definition, DRILL the drill itself.
 #   box         (on the display in DISPLAY) BROKEN shows the error box "Application Error";
 #               after Enter dismisses it, BROKEN ends with exit code 1.
-#   no-display  without any reachable display, both end with 1 and tell why on stderr.
+#   no-display  without any reachable display, both end with 1 and tell why on stderr, naming
+#               each backend tried; a backend forced that the drill does not have is named
+#               with those it has.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 broken=$1 drill=$2 mode=$3
@@ -50,6 +52,13 @@ case "$mode" in
     expect_failure "the damaged definition, DISPLAY=:$n" "$DefinitionFault" env DISPLAY=":$n" "$broken"
     expect_failure "the drill, DISPLAY unset" 'cannot open the X display' env -u DISPLAY "$drill"
     expect_failure "the drill, DISPLAY=:$n" "cannot open the X display ':$n'" env DISPLAY=":$n" "$drill"
+    # Each backend tried is named with its reason; a forced one is the only one tried.
+    expect_failure "the drill, DISPLAY=:$n, no backend forced" "no display could be opened (x11: cannot open the X display ':$n'" \
+      env -u EVENS_BACKEND DISPLAY=":$n" "$drill"
+    expect_failure "the drill, EVENS_BACKEND=x11" "cannot open the X display ':$n'" \
+      env EVENS_BACKEND=x11 DISPLAY=":$n" "$drill"
+    expect_failure "the drill, EVENS_BACKEND=nosuch" 'EVENS_BACKEND names the backend "nosuch", which this program does not have; it has: x11' \
+      env EVENS_BACKEND=nosuch DISPLAY=":$n" "$drill"
     ;;
   *)
     give_up "unknown mode: $mode"

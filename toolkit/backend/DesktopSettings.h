@@ -26,12 +26,12 @@ struct TDesktopSettings {
     // The desktop asks programs for their accessible mode, where they have one.
     bool AccessibleMode = false;
     // How text is drawn; none set by default.
-    TTextSettings Text;
+    TTextSettings Text = {};
     // The density windows are drawn for, in dots per inch; always positive.
     double Density = DefaultScreenDensity;
     // The pointer theme by name, and the pointer's size in pixels at the ordinary density;
     // empty and 0 leave both to the platform's default.
-    std::string CursorTheme;
+    std::string CursorTheme = {};
     int CursorSize = 0;
     auto operator<=>(const TDesktopSettings&) const = default;
 };
