@@ -46,7 +46,9 @@ void TWindowRoot::HandleInput(const TInputEvent& event) {
         break;
     case TInputEvent::Wheel:
     case TInputEvent::CloseRequest:
-        // Nothing here scrolls, and closing is the form's business.
+    case TInputEvent::SettingsChanged:
+    case TInputEvent::DensityChanged:
+        // Nothing here scrolls; closing and the desktop's settings are the form's business.
         break;
     }
 }

@@ -13,7 +13,7 @@ namespace {
 // A display that only says which backend made it and with which token.
 class TNamedDisplay final : public TDisplay {
 public:
-    TNamedDisplay(const char* name, std::string token) : FName(name), Token(std::move(token)) {}
+    TNamedDisplay(const char* name, std::string token) : Token(std::move(token)), FName(name) {}
     const char* Name() const override { return FName; }
     TDisplayCapabilities Capabilities() const override { return {}; }
     std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams&) override {
