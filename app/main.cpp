@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     }
     try {
         static const TGIFSupport gifSupport;
-        Application.SetDisplayFactory([&displayChoice] { return OpenDisplay(displayChoice); });
+        Application.SetDisplayFactory([displayChoice] { return OpenDisplay(displayChoice); });
         Application.Initialize();
         Application.CreateForm(Form1);
         // Either way of asking turns the mode on; the window is still hidden.
