@@ -7,6 +7,29 @@
 # shellcheck disable=SC2034
 set -u
 
+# The screenshots a test takes go to its working folder, which CTest makes for each test in the
+# build tree. Started by hand from the checkout, outside a build folder, they would be left among
+# the sources, so the test refuses.
+checkout_outside_build() {
+  local root dir
+  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
+  dir=$(pwd -P)
+  case "$dir/" in
+    "$root"/*) ;;
+    *) return 1 ;;
+  esac
+  while [ "$dir" != "$root" ]; do
+    [ -e "$dir/CMakeCache.txt" ] && return 1
+    dir=$(dirname "$dir")
+  done
+}
+if checkout_outside_build; then
+  echo "FAIL: the working folder $(pwd) is in the checkout, outside its build folders; run the" \
+    "test through ctest, or from a folder of the build tree, so that its screenshots stay out" \
+    "of the sources" >&2
+  exit 2
+fi
+
 failures=0
 drill_pid='' drill_log='' drill_status=''
 # Other processes a test starts in the background, ended with the test.

@@ -2,7 +2,6 @@
 // signs beside the fills, and the whole drill by keyboard.
 
 #include "exercise/ExerciseTask.h"
-#include "tests/support/ImageFiles.h"
 #include "tests/support/PixelAssertions.h"
 #include "tests/support/ShownForm1.h"
 #include "toolkit/backend/headless/HeadlessDisplay.h"
@@ -255,7 +254,6 @@ TEST_F(AccessibleModeTest, TheFocusMarkFollowsTheFocus) {
     Display->Focus(false);
     App.ProcessMessages();
     EXPECT_EQ(At(LeftOfFrame(ExitBox)), clWhite);
-    SavePNG(Screen(), "accessible-exit-unfocused.png");
     ExpectConsistentScreen();
 }
 
@@ -284,7 +282,6 @@ TEST_F(AccessibleModeTest, TheMouseStillMarksAndSetsANewTask) {
     Press({122 + 69, 340 + 15});
     EXPECT_TRUE(MarkedCells().empty());
     EXPECT_EQ(Focused(), "CellKeys1");
-    SavePNG(Screen(), "accessible-new-task.png");
     ExpectConsistentScreen();
 }
 

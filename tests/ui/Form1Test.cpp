@@ -2,7 +2,6 @@
 // input and read back from the presented pixels and the pointer.
 
 #include "exercise/ExerciseTask.h"
-#include "tests/support/ImageFiles.h"
 #include "tests/support/PixelAssertions.h"
 #include "tests/support/ShownForm1.h"
 #include "toolkit/backend/headless/HeadlessDisplay.h"
@@ -76,7 +75,6 @@ TColor ExpectedFill(const std::string& number) {
 } // namespace
 
 TEST_F(Form1Test, FirstViewShowsTheFirstTaskTheColouredLegendAndTheMovedWindow) {
-    SavePNG(Screen(), "form1-first-view.png");
     std::set<std::string> numbers;
     for (int k = 1; k <= CellCount; ++k) {
         const std::string& caption = CellLabel(k)->Caption();
@@ -293,7 +291,6 @@ TEST_F(Form1Test, MarkingAllFifteenBringsNothingElse) {
     EXPECT_EQ(Display->CreatedWindows().size(), 1U);
     EXPECT_TRUE(Form1->Showing());
     EXPECT_FALSE(App.Terminated());
-    SavePNG(Screen(), "form1-all-marked.png");
     ExpectConsistentScreen();
 }
 
