@@ -2,6 +2,7 @@
 // signs beside the fills, and the whole drill by keyboard.
 
 #include "exercise/ExerciseTask.h"
+#include "tests/support/FirstViewReference.h"
 #include "tests/support/PixelAssertions.h"
 #include "tests/support/ShownForm1.h"
 #include "toolkit/backend/headless/HeadlessDisplay.h"
@@ -13,10 +14,6 @@
 #include <vector>
 
 namespace {
-
-TRect CellBox(int k) {
-    return Bounds(20 + 70 * ((k - 1) % 5), 96 + 56 * ((k - 1) / 5), 60, 37);
-}
 
 TPoint Centre(int k) {
     return {CellBox(k).Left + 30, CellBox(k).Top + 18};
