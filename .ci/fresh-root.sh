@@ -5,8 +5,8 @@
 #      no display (it must save a first view of 534 by 409); the test command as root; the
 #      Debian package built there;
 #   2. a user's root: that package installed with apt-get, the program started from its desktop
-#      entry on a virtual display, its first view compared with the one from step 1, and the
-#      package purged without a trace.
+#      entry on a virtual display, its first view compared with the one from step 1 outside the
+#      cells (placed by the file step 1's build wrote), and the package purged without a trace.
 # Each root is entered in private mount and process namespaces, so whatever is mounted or left
 # running in it ends with it, also on failure. Needs root.
 set -euo pipefail
@@ -75,6 +75,7 @@ echo "== fresh root: the user's machine"
 make_root "$work/user"
 mkdir -p "$work/user/srv/check"
 cp "$work/develop$checkout"/build/package/*.deb "$work/develop$checkout/build/drill-first-view.png" \
+  "$work/develop$checkout/build/tests/support/cell-geometry.sh" \
   "$src/.ci/in-fresh-root.sh" "$src/scripts/with-xvfb.sh" "$src/scripts/run-drill.sh" \
   "$work/user/srv/check/"
 enter "$work/user" /bin/bash /srv/check/in-fresh-root.sh install /srv/check

@@ -4,12 +4,11 @@
 #   develop  the README's two commands in CHECKOUT (the run command as the user teacher, who
 #            has sudo, the test command as root), then the Debian package
 #   install  the package in FOLDER installed, started from its desktop entry on a virtual
-#            display, compared with the developer's first view, and purged
+#            display, compared with the developer's first view outside the cells, whose places
+#            FOLDER/cell-geometry.sh gives (the file the developer's build wrote), and purged
 set -euo pipefail
 readonly Path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin
 readonly DesktopEntry=/usr/share/applications/org.evensdrill.Evens.desktop
-# The part of the window that the fifteen numbers cover; they differ from run to run.
-readonly GridArea='rectangle 20,96 359,244'
 
 fail() {
   echo "in-fresh-root: $*" >&2
@@ -29,9 +28,11 @@ png_size() {
   echo "$((((a * 256 + b) * 256 + c) * 256 + d))x$((((e * 256 + f) * 256 + g) * 256 + h))"
 }
 
-# Pixels outside the numbers, as a checksum.
+# Pixels outside the part of the window that the fifteen numbers cover, as a checksum; the
+# numbers differ from run to run.
 outside_numbers() {
-  convert "$1" -fill black -draw "$GridArea" rgb:- | md5sum
+  local grid="rectangle $GRID_LEFT,$GRID_TOP $((GRID_LEFT + GRID_WIDTH - 1)),$((GRID_TOP + GRID_HEIGHT - 1))"
+  convert "$1" -fill black -draw "$grid" rgb:- | md5sum
 }
 
 case "${1:-}" in
@@ -56,6 +57,8 @@ case "${1:-}" in
     ;;
   install)
     cd "$2"
+    # shellcheck source=/dev/null # written by the developer's build
+    . ./cell-geometry.sh
     export DEBIAN_FRONTEND=noninteractive
     apt-get -qq update
     echo "-- installing the package"

@@ -22,11 +22,14 @@ if [ "${1:-}" = --startup ]; then
   probe=$build/bench/drill_startup_probe
   samples=$(mktemp -d "${TMPDIR:-/tmp}/startup.XXXXXX")
   trap 'rm -rf "$samples"' EXIT
+  # The cells' places, which the build writes from tests/support/CellGeometry.h.
+  # shellcheck source=/dev/null # written by the build
+  . "$build/tests/support/cell-geometry.sh"
   # Each program with a pixel that only its finished first frame gives: the green legend swatch,
   # which the same-frame floor draws last, and the bare floor's white. The press goes to the
   # first cell, below its number, where the fill turns the white light green or light pink.
   first_frame=(405 260 dcffdc)
-  press=(--press 50 130 "dcffdc,ffdcdc")
+  press=(--press $((CELL_LEFT[0] + CELL_WIDTH / 2)) $((CELL_TOP[0] + CELL_HEIGHT - 3)) "dcffdc,ffdcdc")
   run() {
     case "$1" in
       drill) "$probe" "${first_frame[@]}" "${press[@]}" -- "$build/app/evens" ;;
@@ -92,6 +95,8 @@ for target in bench/drill_benchmarks bench/drill_startup_probe bench/drill_floor
   [ -x "$build/$target" ] ||
     { echo "error: $build/$target is missing; build with -DDRILL_BENCHMARKS=ON first" >&2; exit 1; }
 done
+[ -r "$build/tests/support/cell-geometry.sh" ] ||
+  { echo "error: $build/tests/support/cell-geometry.sh is missing; build everything first" >&2; exit 1; }
 
 echo "== In process (allocs = operator new calls per iteration): the headless display, and the"
 echo "   BM_X11 lines on a private Xvfb, through the real X11 backend with MIT-SHM"

@@ -4,17 +4,18 @@
 # window manager) and fails unless they agree to the pixel everywhere but inside the fifteen
 # cells, where each draws numbers of its own drawing. The floor is only a fair measure of the
 # drill's start-up while it draws the same window. Leaves both pictures and their difference in
-# the working folder.
+# the working folder. The cells' places come from tests/app/lib.sh, as the drill's tests take
+# them.
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: SameFirstViewTest.sh DRILL FLOOR" >&2; exit 2; }
+# shellcheck source=../../tests/app/lib.sh
+. "$(dirname "$0")/../../tests/app/lib.sh"
 
-# The inside of each cell: three rows of five, 60 by 37, from (20, 96), 70 across and 56 down.
+# The inside of each cell, within its 1-pixel outline.
 inside_cells=()
-for row in 0 1 2; do
-  for column in 0 1 2 3 4; do
-    left=$((21 + 70 * column)) top=$((97 + 56 * row))
-    inside_cells+=(-draw "rectangle $left,$top $((left + 57)),$((top + 34))")
-  done
+for k in $(seq "$CELL_COUNT"); do
+  read -r left top < <(cell_box "$k")
+  inside_cells+=(-draw "rectangle $((left + 1)),$((top + 1)) $((left + LastX - 1)),$((top + LastY - 1))")
 done
 
 # capture EXECUTABLE CLASS OUT: starts it, waits until its window shows the legend's green (the

@@ -9,13 +9,15 @@
 //
 // The window is the essentials any real window has: its caption, class, size hints and the
 // close protocol. Positions, sizes and texts are those of the definition ui/Unit1.xml.in, written
-// out here: a reference for measuring should not read the definition it is measured against.
+// out here: a reference for measuring should not read the definition it is measured against. The
+// cells' places come from tests/support/CellGeometry.h, the numbers the tests hold the drill to.
 // The numbers are drawn at random from 1 to 900, as the drill's are, though not the same ones.
 
 #include "bench/floor/FloorFigures.h"
 #include "bench/floor/FloorFrame.h"
 #include "bench/floor/FloorPicture.h"
 #include "bench/floor/FloorText.h"
+#include "tests/support/CellGeometry.h"
 
 #include <algorithm>
 #include <array>
@@ -68,7 +70,6 @@ constexpr int TitleHeight = 24;
 constexpr int NumberHeight = 32;
 constexpr int CaptionHeight = 16;
 
-constexpr int CellCount = 15;
 constexpr int NumberCount = 900;
 
 struct TCell {
@@ -95,12 +96,12 @@ std::u32string NumberText(int number) {
 }
 
 // Fifteen different numbers of 1 to 900, from a shuffle seeded by the clock.
-std::array<int, CellCount> DrawNumbers() {
+std::array<int, CellGridCount> DrawNumbers() {
     std::array<int, NumberCount> pool{};
     std::iota(pool.begin(), pool.end(), 1);
     std::minstd_rand random(static_cast<unsigned>(std::time(nullptr)));
-    std::array<int, CellCount> numbers{};
-    for (int i = 0; i < CellCount; ++i) {
+    std::array<int, CellGridCount> numbers{};
+    for (int i = 0; i < CellGridCount; ++i) {
         std::uniform_int_distribution<int> pick(i, NumberCount - 1);
         std::swap(pool[static_cast<std::size_t>(i)], pool[static_cast<std::size_t>(pick(random))]);
         numbers[static_cast<std::size_t>(i)] = pool[static_cast<std::size_t>(i)];
@@ -169,7 +170,7 @@ private:
     // round trip has shown that it is done.
     bool FPutPending = false;
     TFloorText FText;
-    std::array<TCell, CellCount> FCells{};
+    std::array<TCell, CellGridCount> FCells{};
 };
 
 TSameFrameFloor::TSameFrameFloor()
@@ -181,9 +182,9 @@ TSameFrameFloor::TSameFrameFloor()
     FScreen = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data;
     CheckPixelLayout(xcb_get_setup(FConnection), FScreen);
     const auto numbers = DrawNumbers();
-    for (int i = 0; i < CellCount; ++i) {
-        // Three rows of five cells, 70 pixels apart across and 56 down, from (20, 96).
-        FCells[static_cast<std::size_t>(i)] = {{20 + 70 * (i % 5), 96 + 56 * (i / 5), 60, 37},
+    for (int i = 0; i < CellGridCount; ++i) {
+        const TCellPlace place = CellPlace(i + 1);
+        FCells[static_cast<std::size_t>(i)] = {{place.Left, place.Top, place.Width, place.Height},
                                                numbers[static_cast<std::size_t>(i)]};
     }
 }

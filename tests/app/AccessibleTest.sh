@@ -68,7 +68,7 @@ case "$mode" in
     shot pressed-again.png
     for k in 10 15; do
       read -r left top < <(cell_box "$k")
-      same_picture all-marked.png pressed-again.png "60x37+$left+$top" ||
+      same_picture all-marked.png pressed-again.png "${CELL_WIDTH}x$CELL_HEIGHT+$left+$top" ||
         fail "Space on marked cell $k changed it (pressed-again.png)"
     done
     focus_on pressed-again.png 10 || fail "Up did not move the focus mark to cell 10"
@@ -78,7 +78,9 @@ case "$mode" in
     shot new-task.png
     check_deep_cells new-task.png
     focus_on new-task.png 1 || fail "the focus mark is not back on cell 1 (new-task.png)"
-    same_picture all-marked.png new-task.png 340x30+20+96 && fail "the new task kept the numbers"
+    # The first row of cells down to the signs: the digits.
+    same_picture all-marked.png new-task.png "${GRID_WIDTH}x30+$GRID_LEFT+$GRID_TOP" &&
+      fail "the new task kept the numbers"
     # Shift+Tab from cell 1 comes round to "выход"; Enter ends the drill.
     keys shift+Tab Return
     await_exit || give_up "Enter on выход left the drill running"

@@ -19,8 +19,13 @@ read -r correct wrong outline < <(pixels first-view.png 410 261 410 285 400 256 
 [ "$wrong" = "$WrongFill" ] || fail "the swatch beside \"неверно\" shows $wrong, not $WrongFill"
 [ "$outline" = 000000 ] || fail "the swatch's outline shows $outline, not black"
 
-# Between two columns and between two rows no cell takes the press.
-for gap in "85 110" "50 140" "225 170" "225 140"; do
+# Between two columns and between two rows no cell takes the press: right of cell 1, below it,
+# right of cell 8, and where cells 3, 4, 8 and 9 meet.
+read -r left1 top1 < <(cell_box 1)
+read -r left3 top3 < <(cell_box 3)
+read -r left8 top8 < <(cell_box 8)
+for gap in "$((left1 + GapX)) $((top1 + 14))" "$((left1 + 30)) $((top1 + GapY))" \
+  "$((left8 + GapX)) $((top8 + 18))" "$((left3 + GapX)) $((top3 + GapY))"; do
   read -r x y <<<"$gap"
   at "$x" "$y"
   xdotool click 1
@@ -35,7 +40,7 @@ press_cell 1 1
 press_cell 7 3
 press_cell 13 2
 read -r left top < <(cell_box 5)
-at $((left + 59)) "$top"
+at $((left + LastX)) "$top"
 xdotool click 1
 read -r left top < <(cell_box 9)
 at $((left + 30)) $((top + 10))

@@ -21,16 +21,16 @@ read -r left_m top_m < <(cell_box "$Marked")
 # the other one, so the shape wanted can only come from the drill's answer to that move.
 readonly Stops=(
   "$((left1 + 30)) $((top1 + 18)) hand the middle of open cell 1"
-  "$((left1 + 65)) $((top1 + 18)) arrow the gap between cells 1 and 2"
+  "$((left1 + GapX)) $((top1 + 18)) arrow the gap between cells 1 and 2"
   "$left1 $top1 hand the top left corner of cell 1"
   "$((left1 - 1)) $((top1 - 1)) arrow the pixel diagonally outside that corner"
-  "$((left1 + 59)) $top1 hand the top right corner of cell 1"
-  "$((left1 + 30)) $((top1 + 46)) arrow the gap between the first two rows"
-  "$left1 $((top1 + 36)) hand the bottom left corner of cell 1"
+  "$((left1 + LastX)) $top1 hand the top right corner of cell 1"
+  "$((left1 + 30)) $((top1 + GapY)) arrow the gap between the first two rows"
+  "$left1 $((top1 + LastY)) hand the bottom left corner of cell 1"
   "$((left_m + 30)) $((top_m + 18)) arrow the middle of marked cell $Marked"
-  "$((left1 + 59)) $((top1 + 36)) hand the bottom right corner of cell 1"
+  "$((left1 + LastX)) $((top1 + LastY)) hand the bottom right corner of cell 1"
   "$left_m $top_m arrow the top left corner of marked cell $Marked"
-  "$((left15 + 59)) $((top15 + 36)) hand the bottom right corner of open cell 15"
+  "$((left15 + LastX)) $((top15 + LastY)) hand the bottom right corner of open cell 15"
   "191 355 arrow the button повторить"
   "$((left15 + 30)) $((top15 + 18)) hand the middle of open cell 15"
   "450 355 arrow the button выход"
@@ -39,8 +39,8 @@ readonly Stops=(
 # Fewer stops for the other runs: each shape after the other, at the window's scale.
 readonly ShortStops=(
   "$((left1 + 30)) $((top1 + 18)) hand the middle of open cell 1"
-  "$((left1 + 65)) $((top1 + 18)) arrow the gap between cells 1 and 2"
-  "$((left15 + 59)) $((top15 + 36)) hand the bottom right corner of open cell 15"
+  "$((left1 + GapX)) $((top1 + 18)) arrow the gap between cells 1 and 2"
+  "$((left15 + LastX)) $((top15 + LastY)) hand the bottom right corner of open cell 15"
   "450 355 arrow the button выход"
 )
 

@@ -7,6 +7,39 @@
 # shellcheck disable=SC2034
 set -u
 
+# The screenshots a test takes go to its working folder, which CTest makes for each test in the
+# build tree. Started by hand from the checkout, outside a build folder, they would be left among
+# the sources, so the test refuses.
+checkout_outside_build() {
+  local root dir
+  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
+  dir=$(pwd -P)
+  case "$dir/" in
+    "$root"/*) ;;
+    *) return 1 ;;
+  esac
+  while [ "$dir" != "$root" ]; do
+    [ -e "$dir/CMakeCache.txt" ] && return 1
+    dir=$(dirname "$dir")
+  done
+}
+if checkout_outside_build; then
+  echo "FAIL: the working folder $(pwd) is in the checkout, outside its build folders; run the" \
+    "test through ctest, or from a folder of the build tree, so that its screenshots stay out" \
+    "of the sources" >&2
+  exit 2
+fi
+
+# The cells' places in the client area, CELL_LEFT, CELL_TOP, CELL_WIDTH and the like, from the
+# file the build writes from tests/support/CellGeometry.h; CTest names it in DRILL_CELL_GEOMETRY.
+if [ ! -r "${DRILL_CELL_GEOMETRY:-}" ]; then
+  echo "FAIL: DRILL_CELL_GEOMETRY names no file to read ('${DRILL_CELL_GEOMETRY:-}'); ctest" \
+    "sets it to BUILD/tests/support/cell-geometry.sh" >&2
+  exit 2
+fi
+# shellcheck source=/dev/null # written by the build
+. "$DRILL_CELL_GEOMETRY"
+
 failures=0
 drill_pid='' drill_log='' drill_status=''
 # Other processes a test starts in the background, ended with the test.
@@ -193,7 +226,12 @@ same_picture() {
 }
 
 # The part of the window that the fifteen cells cover.
-readonly GridArea=340x149+20+96
+readonly GridArea=${GRID_WIDTH}x$GRID_HEIGHT+$GRID_LEFT+$GRID_TOP
+
+# From a cell's top left: its last pixel across and down, and the middle of the gap right of it
+# and of the gap below it.
+readonly LastX=$((CELL_WIDTH - 1)) LastY=$((CELL_HEIGHT - 1))
+readonly GapX=$(((CELL_WIDTH + CELL_PITCH_X) / 2)) GapY=$(((CELL_HEIGHT + CELL_PITCH_Y) / 2))
 
 # at X Y: moves the pointer to a point of the client area.
 at() {
@@ -202,8 +240,7 @@ at() {
 
 # The box of cell K (1 to 15): prints its left and top.
 cell_box() {
-  local k=$1
-  echo $((20 + 70 * ((k - 1) % 5))) $((96 + 56 * ((k - 1) / 5)))
+  echo "${CELL_LEFT[$1 - 1]}" "${CELL_TOP[$1 - 1]}"
 }
 
 # The point where a cell shows its fill: below the digits, on the box's middle.
@@ -277,7 +314,7 @@ check_numbers_show() {
   local k left top level
   for k in $(seq 15); do
     read -r left top < <(cell_box "$k")
-    level=$(darkest "$1" $((left + 2)) $((top + 2)) 56 33)
+    level=$(darkest "$1" $((left + 2)) $((top + 2)) $((CELL_WIDTH - 4)) $((CELL_HEIGHT - 4)))
     [ "$level" -lt 64 ] || fail "$(basename "$1"): cell $k shows no dark digits (darkest grey $level)"
   done
 }

@@ -229,10 +229,8 @@ void AddButton(TViewFacts& facts, const std::string& name, const TRect& box,
 } // namespace
 
 TRect CellBox(int k) {
-    if (k < 1 || k > 15) {
-        throw std::out_of_range("there is no cell " + std::to_string(k) + "; cells are 1 to 15");
-    }
-    return Bounds(20 + 70 * ((k - 1) % 5), 96 + 56 * ((k - 1) / 5), 60, 37);
+    const TCellPlace place = CellPlace(k);
+    return Bounds(place.Left, place.Top, place.Width, place.Height);
 }
 
 TRect RepeatButtonBox() {
@@ -309,7 +307,7 @@ TViewFacts FirstViewFacts(const TCellNumbers& numbers, TLook look, const TCellSt
         FillFact("the window's white", Bounds(0, 0, FirstViewWidth, FirstViewHeight), White));
     AddHeading(facts);
     AddOwl(facts);
-    for (int k = 1; k <= 15; ++k) {
+    for (int k = 1; k <= CellGridCount; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
         TViewFacts cell = CellFacts(k, numbers[i], states[i]);
         facts.insert(facts.end(), cell.begin(), cell.end());
@@ -409,7 +407,7 @@ TFirstViewCheck CheckFirstView(const TPixelBuffer& picture, TLook look, TMarks m
         return check;
     }
     std::map<std::string, int> cellOf;
-    for (int k = 1; k <= 15; ++k) {
+    for (int k = 1; k <= CellGridCount; ++k) {
         TReading reading = ReadCell(picture, k, marks);
         check.Numbers[static_cast<std::size_t>(k - 1)] = reading.Number;
         check.States[static_cast<std::size_t>(k - 1)] = reading.State;

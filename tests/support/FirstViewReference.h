@@ -15,6 +15,7 @@
 //
 // Error policy: a face that cannot be found raises std::runtime_error from the text layer.
 
+#include "tests/support/CellGeometry.h"
 #include "tests/support/ViewFacts.h"
 #include "toolkit/controls/Look.h"
 
@@ -26,14 +27,15 @@ inline constexpr int FirstViewWidth = 534;
 inline constexpr int FirstViewHeight = 409;
 
 // The numbers on show, cell 1 first.
-using TCellNumbers = std::array<std::string, 15>;
+using TCellNumbers = std::array<std::string, CellGridCount>;
 
 // A cell is open, as in the first view, or marked by a press: its figure filled with the fill
 // for its number's parity, the number over the fill.
 enum class TCellState { Open, Marked };
-using TCellStates = std::array<TCellState, 15>;
+using TCellStates = std::array<TCellState, CellGridCount>;
 
-// The box of cell k, k from 1 to 15, in the client area.
+// The box of cell k, k from 1 to 15, in the client area (CellGeometry.h); std::out_of_range for
+// any other k.
 TRect CellBox(int k);
 // The boxes of the two buttons, "повторить" and "выход", in the client area.
 TRect RepeatButtonBox();

@@ -2,15 +2,23 @@
 
 #include "tests/support/ImageFiles.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
 namespace {
 
 constexpr std::uint32_t RgbMask = 0x00FFFFFFU;
-constexpr int DiffScale = 8;
 constexpr int ListedDifferences = 8;
+// The diff shows the differing pixels with this many pixels of the scene around them, enlarged
+// DiffScale times, or less where that would make it longer than MaxDiffSide on a side.
+constexpr int DiffMargin = 8;
+constexpr int DiffScale = 8;
+constexpr int MaxDiffSide = 1024;
 
 bool SameRgb(std::uint32_t a, std::uint32_t b) {
     return ((a ^ b) & RgbMask) == 0;
@@ -35,39 +43,87 @@ std::string FileStem(const std::string& name) {
     return stem;
 }
 
-TPixelBuffer DifferenceImage(const TPixelBuffer& actual, const TPixelBuffer& expected) {
-    TPixelBuffer diff(actual.Width(), actual.Height());
-    for (int y = 0; y < actual.Height(); ++y) {
-        for (int x = 0; x < actual.Width(); ++x) {
+// The smallest rectangle of a width by height area holding every point where stands(x, y).
+template <class TPredicate>
+TRect BoundsWhere(int width, int height, TPredicate stands) {
+    TRect bounds;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (stands(x, y)) {
+                bounds = bounds.Union(Bounds(x, y, 1, 1));
+            }
+        }
+    }
+    return bounds;
+}
+
+// The differing pixels of area in red over a faded copy of the actual image, enlarged by scale.
+TPixelBuffer DifferenceImage(const TPixelBuffer& actual, const TPixelBuffer& expected,
+                             const TRect& area, int scale) {
+    TPixelBuffer diff(area.Width(), area.Height());
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        for (int x = area.Left; x < area.Right; ++x) {
             std::uint32_t a = actual.At(x, y);
             if (!SameRgb(a, expected.At(x, y))) {
-                diff.Set(x, y, 0xFFFF0000U);
+                diff.Set(x - area.Left, y - area.Top, 0xFFFF0000U);
                 continue;
             }
             // Three quarters of the way to white keeps the scene readable behind the red.
             TColor c = TColor::FromPacked(a);
             auto fade = [](int v) { return static_cast<std::uint8_t>(v + (255 - v) * 3 / 4); };
-            diff.Set(x, y, 0xFF000000U | TColor{fade(c.R), fade(c.G), fade(c.B)}.Packed());
+            diff.Set(x - area.Left, y - area.Top,
+                     0xFF000000U | TColor{fade(c.R), fade(c.G), fade(c.B)}.Packed());
         }
     }
-    return Enlarge(diff, DiffScale);
+    return Enlarge(diff, scale);
+}
+
+// The folder for the evidence: the one EvidenceVariable names, and in it one for the test that
+// is running, if any, so that the failures of different tests do not overwrite each other.
+std::optional<std::filesystem::path> EvidenceFolder() {
+    const char* root = std::getenv(EvidenceVariable);
+    if (root == nullptr || *root == '\0') {
+        return std::nullopt;
+    }
+    std::filesystem::path folder(root);
+    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
+        folder /= FileStem(std::string(test->test_suite_name()) + "." + test->name());
+    }
+    return folder;
 }
 
 // Writes the evidence of a failed comparison and says where it went, or why it could not.
 std::string SaveEvidence(const TPixelBuffer& actual, const TPixelBuffer& expected,
                          const std::string& name) {
-    std::string stem = FileStem(name);
-    std::string actualPath = stem + "-actual.png";
-    std::string expectedPath = stem + "-expected.png";
-    std::string diffPath = stem + "-diff.png";
+    const std::string stem = FileStem(name);
+    const std::optional<std::filesystem::path> folder = EvidenceFolder();
+    if (!folder) {
+        return "\n  no images written, as " + std::string(EvidenceVariable) +
+               " is not set; ctest sets it, or set it to a folder to get " + stem +
+               "-actual.png, " + stem + "-expected.png and " + stem + "-diff.png there";
+    }
     try {
+        std::filesystem::create_directories(*folder);
+        const std::string actualPath = (*folder / (stem + "-actual.png")).string();
+        const std::string expectedPath = (*folder / (stem + "-expected.png")).string();
         SavePNG(actual, actualPath);
         SavePNG(expected, expectedPath);
-        if (actual.Width() == expected.Width() && actual.Height() == expected.Height()) {
-            SavePNG(DifferenceImage(actual, expected), diffPath);
-            return "\n  images written: " + actualPath + ", " + expectedPath + ", " + diffPath;
+        if (actual.Width() != expected.Width() || actual.Height() != expected.Height()) {
+            return "\n  images written: " + actualPath + ", " + expectedPath;
         }
-        return "\n  images written: " + actualPath + ", " + expectedPath;
+        const TRect area =
+            BoundsWhere(actual.Width(), actual.Height(),
+                        [&](int x, int y) { return !SameRgb(actual.At(x, y), expected.At(x, y)); })
+                .Inflate(DiffMargin, DiffMargin)
+                .Intersect(actual.BoundsRect());
+        const int scale =
+            std::clamp(MaxDiffSide / std::max({area.Width(), area.Height(), 1}), 1, DiffScale);
+        const std::string diffPath = (*folder / (stem + "-diff.png")).string();
+        SavePNG(DifferenceImage(actual, expected, area, scale), diffPath);
+        return "\n  images written: " + actualPath + ", " + expectedPath + ", " + diffPath +
+               " (the differing part, " + std::to_string(area.Width()) + "x" +
+               std::to_string(area.Height()) + " from (" + std::to_string(area.Left) + ", " +
+               std::to_string(area.Top) + "), enlarged " + std::to_string(scale) + " times)";
     } catch (const std::exception& error) {
         return std::string("\n  the images could not be written: ") + error.what();
     }
@@ -124,15 +180,8 @@ std::string SaveEvidence(const TPixelBuffer& actual, const TPixelBuffer& expecte
 }
 
 TRect BoundsOfPixelsUnlike(const TPixelBuffer& image, TColor background) {
-    TRect bounds;
-    for (int y = 0; y < image.Height(); ++y) {
-        for (int x = 0; x < image.Width(); ++x) {
-            if (!SameRgb(image.At(x, y), background.Packed())) {
-                bounds = bounds.Union(Bounds(x, y, 1, 1));
-            }
-        }
-    }
-    return bounds;
+    return BoundsWhere(image.Width(), image.Height(),
+                       [&](int x, int y) { return !SameRgb(image.At(x, y), background.Packed()); });
 }
 
 TPixelBuffer PixelArt(std::initializer_list<std::string_view> rows,

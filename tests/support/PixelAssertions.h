@@ -1,10 +1,18 @@
 #pragma once
 
 // Pixel assertions for GoogleTest. Pixels are compared by their RGB only: the back buffer
-// ignores alpha. On a mismatch the assertion writes three PNG files into the current directory
-// (the test's working directory under CTest) and names them in its message:
-//   <name>-actual.png, <name>-expected.png and <name>-diff.png, the last enlarged 8 times with
-//   every differing pixel in red over a faded copy of the actual image.
+// ignores alpha. On a mismatch the assertion writes three PNG files and names them in its
+// message: <name>-actual.png and <name>-expected.png, the whole images, and <name>-diff.png, the
+// part where they differ (the bounding box of the differing pixels and 8 pixels around it) with
+// every differing pixel in red over a faded copy of the actual image, enlarged 8 times, or less
+// so that no side grows past 1024 pixels. Images of different sizes get no diff.
+//
+// The files go to the folder that the environment variable DRILL_TEST_EVIDENCE names, in a
+// folder of it named <suite>.<test> while a test runs, both made when missing. CTest sets it for
+// every test to <build>/test-evidence/<test executable or test> (tests/CMakeLists.txt), so that
+// the pictures stay in the build tree. Unset, as when a test binary is run by hand, nothing is
+// written and the message says how to get the pictures: tests never write into the current
+// folder, which may be the checkout.
 
 #include "toolkit/graphics/PixelBuffer.h"
 
@@ -14,6 +22,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The environment variable that names the folder for the pictures of a failed assertion.
+inline constexpr const char* EvidenceVariable = "DRILL_TEST_EVIDENCE";
 
 // The two images have the same size and the same RGB at every pixel.
 ::testing::AssertionResult ImageMatches(const TPixelBuffer& actual, const TPixelBuffer& expected,

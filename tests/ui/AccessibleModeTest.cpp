@@ -2,7 +2,7 @@
 // signs beside the fills, and the whole drill by keyboard.
 
 #include "exercise/ExerciseTask.h"
-#include "tests/support/ImageFiles.h"
+#include "tests/support/FirstViewReference.h"
 #include "tests/support/PixelAssertions.h"
 #include "tests/support/ShownForm1.h"
 #include "toolkit/backend/headless/HeadlessDisplay.h"
@@ -14,10 +14,6 @@
 #include <vector>
 
 namespace {
-
-TRect CellBox(int k) {
-    return Bounds(20 + 70 * ((k - 1) % 5), 96 + 56 * ((k - 1) / 5), 60, 37);
-}
 
 TPoint Centre(int k) {
     return {CellBox(k).Left + 30, CellBox(k).Top + 18};
@@ -255,7 +251,6 @@ TEST_F(AccessibleModeTest, TheFocusMarkFollowsTheFocus) {
     Display->Focus(false);
     App.ProcessMessages();
     EXPECT_EQ(At(LeftOfFrame(ExitBox)), clWhite);
-    SavePNG(Screen(), "accessible-exit-unfocused.png");
     ExpectConsistentScreen();
 }
 
@@ -284,7 +279,6 @@ TEST_F(AccessibleModeTest, TheMouseStillMarksAndSetsANewTask) {
     Press({122 + 69, 340 + 15});
     EXPECT_TRUE(MarkedCells().empty());
     EXPECT_EQ(Focused(), "CellKeys1");
-    SavePNG(Screen(), "accessible-new-task.png");
     ExpectConsistentScreen();
 }
 

@@ -10,7 +10,8 @@
 //
 // It reads the screenshot and nothing else; the faces come from the system, as the program's own
 // do. Exit code 0 when every fact holds; 1 with the list of what does not, leaving the actual,
-// expected and difference pictures in the working directory; 2 when it cannot check at all.
+// expected and difference pictures in the folder DRILL_TEST_EVIDENCE names (PixelAssertions.h),
+// if it is set; 2 when it cannot check at all.
 
 #include "tests/support/FirstViewReference.h"
 #include "tests/support/ImageReading.h"

@@ -2,7 +2,7 @@
 // input and read back from the presented pixels and the pointer.
 
 #include "exercise/ExerciseTask.h"
-#include "tests/support/ImageFiles.h"
+#include "tests/support/FirstViewReference.h"
 #include "tests/support/PixelAssertions.h"
 #include "tests/support/ShownForm1.h"
 #include "toolkit/backend/headless/HeadlessDisplay.h"
@@ -12,10 +12,6 @@
 #include <set>
 
 namespace {
-
-TRect CellBox(int k) {
-    return Bounds(20 + 70 * ((k - 1) % 5), 96 + 56 * ((k - 1) / 5), 60, 37);
-}
 
 // A point inside the cell's outline, below the digits, where the fill shows.
 TPoint FillPoint(int k) {
@@ -76,7 +72,6 @@ TColor ExpectedFill(const std::string& number) {
 } // namespace
 
 TEST_F(Form1Test, FirstViewShowsTheFirstTaskTheColouredLegendAndTheMovedWindow) {
-    SavePNG(Screen(), "form1-first-view.png");
     std::set<std::string> numbers;
     for (int k = 1; k <= CellCount; ++k) {
         const std::string& caption = CellLabel(k)->Caption();
@@ -189,19 +184,26 @@ TEST_F(Form1Test, ADoublePressOnAnOpenCellMarksItOnce) {
 }
 
 TEST_F(Form1Test, TheCornerOfACellBelongsToItAndTheGapsToNoCell) {
-    const TPoint gaps[] = {{80, 100}, {89, 130}, {50, 133}, {50, 151}, {359 + 1, 100}};
+    // The first pixel outside a box: right of cell 1, left of cell 2, below cell 1, above
+    // cell 6, right of cell 5.
+    const TPoint gaps[] = {{CellBox(1).Right, CellBox(1).Top + 4},
+                           {CellBox(2).Left - 1, CellBox(2).Top + 34},
+                           {CellBox(1).Left + 30, CellBox(1).Bottom},
+                           {CellBox(6).Left + 30, CellBox(6).Top - 1},
+                           {CellBox(5).Right, CellBox(5).Top + 4}};
     for (TPoint gap : gaps) {
         Press(gap);
     }
     for (int k = 1; k <= CellCount; ++k) {
         EXPECT_FALSE(Marked(k)) << k;
     }
-    Press({20, 96}); // cell 1's corner pixel, outside the rounded outline
+    const TPoint topLeft1{CellBox(1).Left, CellBox(1).Top};
+    Press(topLeft1); // cell 1's corner pixel, outside the rounded outline
     EXPECT_TRUE(Marked(1));
-    Press({79, 132 + 56}); // cell 6's bottom-right corner pixel
+    Press({CellBox(6).Right - 1, CellBox(6).Bottom - 1}); // cell 6's bottom-right corner pixel
     EXPECT_TRUE(Marked(6));
     // The corner pixels stay unpainted even when filled.
-    EXPECT_EQ(At({20, 96}), clWhite);
+    EXPECT_EQ(At(topLeft1), clWhite);
 }
 
 TEST_F(Form1Test, ThePointerIsAHandOverOpenCellsAndTheArrowOverMarkedOnes) {
@@ -246,8 +248,8 @@ TEST_F(Form1Test, RepeatOpensEveryCellWithNewNumbersAndKeepsTheLegend) {
 TEST_F(Form1Test, RepeatWithNoCellMarkedRepaintsOnlyTheNumbers) {
     Window->ClearPresentations();
     Press({122 + 60, 340 + 15});
-    TRect grid{20, 96, 360, 245};
-    TRect button = Bounds(122, 340, 138, 30);
+    const TRect grid = CellBox(1).Union(CellBox(CellCount));
+    const TRect button = RepeatButtonBox();
     for (const auto& presentation : Window->Presentations()) {
         for (const TRect& rect : presentation.Rects) {
             EXPECT_TRUE(grid.Contains(rect) || button.Contains(rect))
@@ -293,7 +295,6 @@ TEST_F(Form1Test, MarkingAllFifteenBringsNothingElse) {
     EXPECT_EQ(Display->CreatedWindows().size(), 1U);
     EXPECT_TRUE(Form1->Showing());
     EXPECT_FALSE(App.Terminated());
-    SavePNG(Screen(), "form1-all-marked.png");
     ExpectConsistentScreen();
 }
 

@@ -1,6 +1,7 @@
 // The main window on a dense screen: made on a headless display of 192 dpi it is scaled twice,
 // beside one of 96 dpi, and read back from the presented pixels, the presses and the pointer.
 
+#include "tests/support/FirstViewReference.h"
 #include "tests/support/ShownForm1.h"
 #include "toolkit/backend/headless/HeadlessDisplay.h"
 
@@ -12,11 +13,6 @@
 namespace {
 
 constexpr TColor clCellOutline = clGray;
-
-// Cell k's box in the window at scale 1.
-TRect CellBox(int k) {
-    return Bounds(20 + 70 * ((k - 1) % 5), 96 + 56 * ((k - 1) / 5), 60, 37);
-}
 
 TRect Scaled(const TRect& r, int factor) {
     return {r.Left * factor, r.Top * factor, r.Right * factor, r.Bottom * factor};

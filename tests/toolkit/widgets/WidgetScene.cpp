@@ -2,6 +2,7 @@
 // both looks and in their states) into a PNG, for looking at by eye:
 //   widgets_scene OUT.png
 
+#include "tests/support/CellGeometry.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/toolkit/widgets/WidgetHost.h"
 #include "toolkit/widgets/Button.h"
@@ -46,7 +47,8 @@ TPixelBuffer CellScene() {
     heading->Loaded();
     const char* numbers[] = {"12", "7", "900", "0", "123456"};
     for (int k = 0; k < 5; ++k) {
-        TRect box = Bounds(20 + 70 * k, 96, 60, 37);
+        const TCellPlace place = CellPlace(k + 1);
+        const TRect box = Bounds(place.Left, place.Top, place.Width, place.Height);
         TLabel* label = AddLabel(host, box, numbers[k], 32);
         label->SetAlignment(taCenter);
         label->SetAutoSize(false);
