@@ -16,14 +16,14 @@ namespace {
 // the vertical midline; the viewer's right half mirrors the left, and no part has an edge
 // through a pixel centre, so the two halves come out alike.
 struct TGridHead {
-    int Size;
+    int Size = 0;
     // At 16 the head fills the square and ears behind it would be a pixel wide, so they are
     // drawn over its top corners instead.
-    bool EarsInFront;
+    bool EarsInFront = false;
     // The head's centre line and its half width and height inside the one-pixel rim.
     struct {
         double Y, Rx, Ry;
-    } Head;
+    } Head{};
     // The viewer's left ear: its outline's corners (tip, bottom, inner) and those of the
     // plumage within.
     struct {
@@ -34,11 +34,11 @@ struct TGridHead {
     struct {
         double Dx, Y, Radius, PupilRadius;
         bool Gleam;
-    } Eyes;
+    } Eyes{};
     // The beak: its top edge's height and half width, and its tip's height.
     struct {
         double Top, HalfWidth, Tip;
-    } Beak;
+    } Beak{};
 };
 
 constexpr TGridHead GridHeads[] = {

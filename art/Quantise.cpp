@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -80,6 +81,11 @@ TColor MeanColour(const std::vector<TEntry>& box) {
         b += e.Color.B * e.Count;
         n += e.Count;
     }
+    // Each box the cut makes holds at least one colour, each seen at least once; a box of no
+    // pixel would be a fault of the cut, not a colour to make up.
+    if (n == 0) {
+        throw std::logic_error("Quantise: a box of the median cut holds no pixel");
+    }
     return RGB(int((r + n / 2) / n), int((g + n / 2) / n), int((b + n / 2) / n));
 }
 
@@ -107,6 +113,7 @@ TIndexedPicture Quantise(const TPixelBuffer& image) {
         }
     }
     std::vector<TEntry> colours;
+    colours.reserve(histogram.size());
     for (auto [packed, count] : histogram) {
         colours.push_back({TColor::FromPacked(packed), count});
     }

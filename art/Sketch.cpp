@@ -6,7 +6,9 @@
 
 TSketch::TSketch(int width, int height, int samplesPerPixel, int scale)
     : FWidth(width * scale), FHeight(height * scale), FSamples(samplesPerPixel), FScale(scale),
-      FGrid(static_cast<std::size_t>(FWidth * samplesPerPixel) * (FHeight * samplesPerPixel), 0) {}
+      FGrid(static_cast<std::size_t>(FWidth * samplesPerPixel) *
+                static_cast<std::size_t>(FHeight * samplesPerPixel),
+            0) {}
 
 void TSketch::Fill(double left, double top, double right, double bottom,
                    const std::function<bool(double, double)>& inside, TColor color) {

@@ -6,6 +6,7 @@
 #   test     the tests, the benchmarks and the package checks (with display)
 #   fresh-root  building minimal Debian roots, where CI proves the README's commands
 #   fuzz     clang with libFuzzer and its sanitizer runtimes, for the fuzz targets
+#   tidy     clang-tidy and its parallel runner, for the checks of .clang-tidy
 # apt-get runs directly as root and through sudo otherwise. The package lists are fetched first
 # when apt knows no package yet, as on a machine just installed.
 set -euo pipefail
@@ -43,8 +44,10 @@ test=(
 fresh_root=(mmdebstrap)
 # libFuzzer and the sanitizer runtimes come in libclang-rt, which clang only recommends.
 fuzz=(clang libclang-rt-14-dev)
+# run-clang-tidy comes with clang-tidy.
+tidy=(clang-tidy)
 
-[ $# -gt 0 ] || { echo "usage: install-deps.sh build|display|test|fresh-root|fuzz..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: install-deps.sh build|display|test|fresh-root|fuzz|tidy..." >&2; exit 2; }
 wanted=()
 for group in "$@"; do
   case "$group" in
@@ -53,7 +56,8 @@ for group in "$@"; do
     test) wanted+=("${display[@]}" "${test[@]}") ;;
     fresh-root) wanted+=("${fresh_root[@]}") ;;
     fuzz) wanted+=("${fuzz[@]}") ;;
-    *) echo "install-deps.sh: unknown group '$group' (build, display, test, fresh-root or fuzz)" >&2; exit 2 ;;
+    tidy) wanted+=("${tidy[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (build, display, test, fresh-root, fuzz or tidy)" >&2; exit 2 ;;
   esac
 done
 

@@ -21,7 +21,9 @@ static_assert(1LL * MaxScaleFactor * (MaxNestingDepth + 1) *
 } // namespace
 
 TForm::TForm(TComponent* owner) : TWindowRoot(owner) {
-    SetBounds(0, 0, DefaultSize.Width, DefaultSize.Height);
+    // The base class's, named: a virtual call here could reach no derived form's override, as
+    // none is built yet, and this class's own only moves a window, which does not exist yet.
+    TWindowRoot::SetBounds(0, 0, DefaultSize.Width, DefaultSize.Height);
 }
 
 TForm::~TForm() {

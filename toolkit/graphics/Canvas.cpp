@@ -168,12 +168,12 @@ void TCanvas::PaintFigure(const TRect& rect, int ellipseWidth, int ellipseHeight
         int innerRight = right;
         if (row >= thickness && row < height - thickness) {
             int l = left + thickness;
-            int r = right - thickness;
             for (int dy = 1; dy <= thickness; ++dy) {
                 int reach = thickness - dy;
                 l = std::max({l, spanLeft(row - dy) + reach, spanLeft(row + dy) + reach});
             }
-            r = width - l;
+            // The figure is symmetric, so the right edge mirrors the left.
+            const int r = width - l;
             if (l < r) {
                 innerLeft = l;
                 innerRight = r;

@@ -9,6 +9,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <stdexcept>
@@ -256,7 +257,7 @@ TGlyph TFontFace::TImpl::Render(FT_UInt index) const {
     if (FT_Render_Glyph(Face->glyph, RenderMode) != 0) {
         throw failed();
     }
-    const FT_GlyphSlot slot = Face->glyph;
+    const FT_GlyphSlotRec* slot = Face->glyph;
     glyph.Left = slot->bitmap_left;
     glyph.Top = slot->bitmap_top;
     CopyCoverage(slot->bitmap, Rendering.SubpixelOrder, glyph);
@@ -444,9 +445,10 @@ void TFontFace::DrawLine(TCanvas& canvas, int x, int y, std::string_view utf8, T
         for (int row = visible.Top; row < visible.Bottom; ++row) {
             const std::uint8_t* coverage =
                 glyph.Coverage.data() +
-                static_cast<size_t>((row - placed.Top) * glyph.Width * glyph.Channels);
+                static_cast<std::ptrdiff_t>(row - placed.Top) * glyph.Width * glyph.Channels;
             for (int col = visible.Left; col < visible.Right; ++col) {
-                const std::uint8_t* pixel = coverage + (col - placed.Left) * glyph.Channels;
+                const std::uint8_t* pixel =
+                    coverage + static_cast<std::ptrdiff_t>(col - placed.Left) * glyph.Channels;
                 if (glyph.Channels == 3) {
                     canvas.BlendSubpixels(col, row, color, pixel[0], pixel[1], pixel[2]);
                 } else {

@@ -22,7 +22,7 @@ constexpr std::uint16_t XcLeftPtr = 68;
 constexpr int OrdinaryThemeSize = int(DefaultScreenDensity) * 16 / 72;
 
 // How much of RESOURCE_MANAGER libxcb-cursor reads.
-constexpr std::size_t LibraryResourceBytes = 16 * 1024 * 4;
+constexpr std::size_t LibraryResourceBytes = std::size_t{16} * 1024 * 4;
 
 // No side of a pixmap or a coordinate of the protocol goes beyond this.
 constexpr int MaxSide = 32767;

@@ -5,6 +5,7 @@
 #include "toolkit/backend/x11/X11Reply.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
@@ -61,7 +62,8 @@ void TX11ImageWriter::AttachSegment(std::size_t bytes) {
         return;
     }
     void* address = shmat(id, nullptr, 0);
-    if (address == reinterpret_cast<void*>(-1)) {
+    // shmat fails with the address (void*)-1, compared here as the integer it is.
+    if (reinterpret_cast<std::intptr_t>(address) == -1) {
         shmctl(id, IPC_RMID, nullptr);
         FConnection.DisableShm();
         return;
