@@ -69,3 +69,27 @@ TEST(Art, IconIs48By48WithTransparentCorners) {
 }
 
 } // namespace
+
+// The median cut's edges: a picture with no opaque pixel has no colour to cut, one colour fills
+// one entry, and more colours than entries still leave each box at least one pixel to average.
+TEST(Art, QuantisingFewOrManyColoursKeepsEveryPixelAndTheTransparentEntry) {
+    TPixelBuffer clear(4, 3, 0x00000000U);
+    TPixelBuffer one(4, 3, 0xFF336699U);
+    TPixelBuffer many(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            many.Set(x, y, 0xFF000000U | std::uint32_t(x * 4) << 16U | std::uint32_t(y * 4) << 8U |
+                               std::uint32_t((x ^ y) * 4));
+        }
+    }
+    for (const TPixelBuffer* image : {&clear, &one, &many}) {
+        const TPixelBuffer back = ThroughGIF(*image);
+        ASSERT_EQ(back.Width(), image->Width());
+        for (int y = 0; y < image->Height(); ++y) {
+            for (int x = 0; x < image->Width(); ++x) {
+                EXPECT_EQ(IsTransparent(back, x, y), IsTransparent(*image, x, y));
+            }
+        }
+    }
+    EXPECT_EQ(ThroughGIF(one).At(2, 1), 0xFF336699U);
+}
