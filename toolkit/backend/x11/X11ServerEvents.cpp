@@ -32,9 +32,10 @@ bool TX11ServerEvents::WaitReadable(std::chrono::steady_clock::time_point deadli
         if (now >= deadline) {
             return false;
         }
-        // Rounded up, so that the wait never ends just before the deadline and spins.
-        const auto left = ceil<milliseconds>(deadline - now).count();
-        const int timeout = int(std::min<decltype(left)>(left, 24 * 60 * 60 * 1000));
+        // Rounded up, so that the wait never ends just before the deadline and spins; poll
+        // takes an int of milliseconds, and a day at a time is far inside it.
+        constexpr milliseconds::rep Day = duration_cast<milliseconds>(hours(24)).count();
+        const int timeout = int(std::min(ceil<milliseconds>(deadline - now).count(), Day));
         const int ready = poll(&socket, 1, timeout);
         if (ready > 0) {
             // Data, or a hang-up that the next read reports.
