@@ -57,6 +57,7 @@ public:
         return PollEvent(event) ? TWaitResult::Event : TWaitResult::NoMoreInput;
     }
     TDesktopSettings Settings() const override { return {}; }
+    std::optional<TScreenRoom> ScreenRoom() override { return std::nullopt; }
     bool PollEvent(TInputEvent& event) override;
 
     // A press and release of the left button at a client point of the newest window, each a

@@ -46,6 +46,7 @@ public:
     }
     bool PollEvent(TInputEvent& event) override { return Count(FDisplay->PollEvent(event), event); }
     TDesktopSettings Settings() const override { return FDisplay->Settings(); }
+    std::optional<TScreenRoom> ScreenRoom() override { return FDisplay->ScreenRoom(); }
     long long Presses() const { return FPresses; }
     TNativeWindow* LastWindow() const { return FLastWindow; }
 

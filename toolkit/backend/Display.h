@@ -47,6 +47,15 @@ struct TDisplayCapabilities {
     auto operator<=>(const TDisplayCapabilities&) const = default;
 };
 
+// The room a window has on the screen: the work area's size (the screen without the desktop's
+// panels) and how much a window manager's frame adds around a client area, as far as the
+// display knows it (nothing before a window has been framed, or where nothing frames windows).
+struct TScreenRoom {
+    TSize WorkArea;
+    TSize Frame;
+    constexpr bool operator==(const TScreenRoom&) const = default;
+};
+
 // The wait for input can end at a deadline, on the steady clock.
 using TDeadline = std::chrono::steady_clock::time_point;
 
@@ -119,8 +128,8 @@ struct TInputEvent {
         CloseRequest,
         FocusIn,
         FocusOut,
-        // The desktop's settings changed (TDisplay::Settings): for every window when Window is
-        // null.
+        // The desktop's settings changed (TDisplay::Settings), or the room windows have
+        // (TDisplay::ScreenRoom): for every window when Window is null.
         SettingsChanged,
         // The window is now on a screen of another density: Density.
         DensityChanged,
@@ -165,4 +174,7 @@ public:
     virtual bool PollEvent(TInputEvent& event) = 0;
     // The desktop's settings as they are now; a change arrives as a SettingsChanged event.
     virtual TDesktopSettings Settings() const = 0;
+    // The room windows have on the screen, where the display knows it; a change arrives as a
+    // SettingsChanged event too.
+    virtual std::optional<TScreenRoom> ScreenRoom() = 0;
 };

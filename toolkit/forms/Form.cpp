@@ -7,7 +7,10 @@
 #include "toolkit/forms/Resources.h"
 #include "toolkit/forms/ScaleChoice.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace {
 // The client size of a new form, until its definition or its program gives it one.
@@ -80,7 +83,7 @@ void TForm::CreateHandle() {
     // Before the window exists, with the definition read and OnCreate run: from here on
     // everything is in the screen's pixels, the window's size and place, the controls' boxes
     // and the positions of events alike, so no code above the backend converts a coordinate.
-    SetScaleFactor(ScaleFactorForDensity(settings.Density));
+    SetScaleFactor(ScaleFactorFor(settings.Density));
     FWindow = application.Display().CreateNativeWindow(WindowParams());
     ApplySettings(settings);
     // The new window shows nothing yet: all of it is painted when it is first shown.
@@ -106,6 +109,26 @@ TWindowParams TForm::WindowParams() {
         params.Owner = application.MainForm()->NativeWindow();
     }
     return params;
+}
+
+int TForm::ScaleFactorFor(double density) {
+    const int wanted = ScaleFactorForDensity(density);
+    const std::optional<TScreenRoom> room = Application().Display().ScreenRoom();
+    if (wanted == 1 || !room) {
+        return wanted;
+    }
+    const int now = ScaleFactor();
+    const int factor = FittingScaleFactor(wanted, {Width() / now, Height() / now}, *room);
+    static bool told = false;
+    if (factor < wanted && !std::exchange(told, true)) {
+        std::fprintf(stderr,
+                     "%s: the screen's density asks for the window \"%s\" at %d times its size, "
+                     "which its work area of %d by %d pixels cannot hold; it is drawn at %d "
+                     "times\n",
+                     program_invocation_short_name, Caption().c_str(), wanted, room->WorkArea.Width,
+                     room->WorkArea.Height, factor);
+    }
+    return factor;
 }
 
 void TForm::ApplySettings(const TDesktopSettings& settings) {
@@ -165,12 +188,12 @@ void TForm::HandleEvent(const TInputEvent& event) {
     case TInputEvent::SettingsChanged: {
         const TDesktopSettings settings = Application().Display().Settings();
         ApplySettings(settings);
-        Rescale(ScaleFactorForDensity(FScreenDensity.value_or(settings.Density)));
+        Rescale(ScaleFactorFor(FScreenDensity.value_or(settings.Density)));
         return;
     }
     case TInputEvent::DensityChanged:
         FScreenDensity = event.Density;
-        Rescale(ScaleFactorForDensity(event.Density));
+        Rescale(ScaleFactorFor(event.Density));
         return;
     default:
         HandleInput(event);

@@ -75,6 +75,9 @@ protected:
 private:
     // What the native window is asked for now.
     TWindowParams WindowParams();
+    // The factor the window is drawn at on a screen of density: the density's, or less where
+    // the window would not fit the screen's room at it.
+    int ScaleFactorFor(double density);
     // The desktop's double-click time, look and text settings.
     void ApplySettings(const TDesktopSettings& settings);
     // Draws the window at factor, laid out again from its 1x values; the frame stays where it

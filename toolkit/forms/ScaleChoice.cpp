@@ -1,6 +1,5 @@
 #include "toolkit/forms/ScaleChoice.h"
 
-#include "toolkit/backend/DesktopSettings.h"
 #include "toolkit/controls/Control.h"
 
 #include <algorithm>
@@ -18,4 +17,13 @@ int ScaleFactorForDensity(double dotsPerInch) {
     }
     const double nearest = std::floor(dotsPerInch / DefaultScreenDensity + 0.5);
     return static_cast<int>(std::clamp(nearest, 1.0, double(MaxScaleFactor)));
+}
+
+int FittingScaleFactor(int wanted, TSize size1x, const TScreenRoom& room) {
+    int factor = std::max(wanted, 1);
+    while (factor > 1 && (size1x.Width * factor + room.Frame.Width > room.WorkArea.Width ||
+                          size1x.Height * factor + room.Frame.Height > room.WorkArea.Height)) {
+        --factor;
+    }
+    return factor;
 }

@@ -24,6 +24,7 @@ public:
     }
     bool PollEvent(TInputEvent&) override { return false; }
     TDesktopSettings Settings() const override { return {}; }
+    std::optional<TScreenRoom> ScreenRoom() override { return std::nullopt; }
     std::string Token;
 
 private:

@@ -41,4 +41,27 @@ TEST(ScaleChoice, TheDensityOver96RoundedToAWholeNumberHalvesUpFrom1To4) {
     }
 }
 
+TEST(ScaleChoice, TheFactorIsTheLargestAtWhichTheFramedWindowFitsTheWorkArea) {
+    constexpr TSize Drill{534, 409};
+    const struct {
+        const char* Name;
+        int Wanted;
+        TScreenRoom Room;
+        int Factor;
+    } cases[] = {
+        {"192 dpi on a 1024x768 projector", 2, {{1024, 768}, {}}, 1},
+        {"384 dpi on 1280x1024", 4, {{1280, 1024}, {}}, 2},
+        {"384 dpi on 1920x1080", 4, {{1920, 1080}, {}}, 2},
+        {"288 dpi on 3840x2160", 3, {{3840, 2160}, {}}, 3},
+        {"exactly the size of the work area", 2, {{1068, 818}, {}}, 2},
+        {"the frame does not fit beside it", 2, {{1068, 818}, {2, 0}}, 1},
+        {"the frame's title bar does not fit above it", 2, {{1080, 840}, {10, 30}}, 1},
+        {"no room even at 1: 1 all the same", 3, {{320, 200}, {}}, 1},
+        {"nothing wanted above 1", 1, {{100, 100}, {}}, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FittingScaleFactor(c.Wanted, Drill, c.Room), c.Factor) << c.Name;
+    }
+}
+
 } // namespace

@@ -77,6 +77,9 @@ public:
     TDesktopSettings Settings() const override;
     void SetSettings(const TDesktopSettings& settings) { FSettings = settings; }
     void ChangeSettings(const TDesktopSettings& settings);
+    // No room known until a test gives one.
+    std::optional<TScreenRoom> ScreenRoom() override { return FRoom; }
+    void SetScreenRoom(std::optional<TScreenRoom> room) { FRoom = room; }
     // Queues the word that window (the newest when null) is now on a screen of density dpi.
     void MoveToDensity(double dpi, TNativeWindow* window = nullptr);
     // The connection is lost: from now on every call that would talk to a display raises
@@ -116,5 +119,6 @@ private:
     std::uint32_t FTime = 0;
     TDesktopSettings FSettings;
     TDisplayCapabilities FCapabilities;
+    std::optional<TScreenRoom> FRoom;
     bool FConnected = true;
 };

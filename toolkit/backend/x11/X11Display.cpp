@@ -5,6 +5,7 @@
 #include "toolkit/backend/x11/X11Density.h"
 #include "toolkit/backend/x11/X11EventQueue.h"
 #include "toolkit/backend/x11/X11EventReader.h"
+#include "toolkit/backend/x11/X11FrameProperties.h"
 #include "toolkit/backend/x11/X11ResourceBoolean.h"
 #include "toolkit/backend/x11/X11Resources.h"
 #include "toolkit/backend/x11/X11ServerEvents.h"
@@ -56,6 +57,10 @@ public:
     }
 
     const char* Name() const override { return "x11"; }
+    std::optional<TScreenRoom> ScreenRoom() override {
+        const TRect area = ReadWorkArea(FConnection);
+        return TScreenRoom{{area.Width(), area.Height()}, {}};
+    }
     // A window manager may still refuse each; these are what X11 lets a program ask for.
     TDisplayCapabilities Capabilities() const override { return {}; }
 
