@@ -67,13 +67,6 @@ walk() {
   done
 }
 
-# stop_drill: ends the drill started last.
-stop_drill() {
-  kill "$drill_pid"
-  wait "$drill_pid" 2>/dev/null
-  drill_pid=''
-}
-
 # Called through poll.
 # shellcheck disable=SC2317
 drill_window() {

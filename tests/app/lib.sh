@@ -85,6 +85,13 @@ start_drill() {
 
 drill_running() { kill -0 "$drill_pid" 2>/dev/null; }
 
+# stop_drill: ends the drill started last.
+stop_drill() {
+  kill "$drill_pid"
+  wait "$drill_pid" 2>/dev/null
+  drill_pid=''
+}
+
 # find_window PATTERN: prints the id of a viewable window of the drill whose name matches the
 # extended regex PATTERN; fails while there is none.
 find_window() {
