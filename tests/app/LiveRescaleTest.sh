@@ -20,20 +20,8 @@ case "$mode" in
     set_density() { echo "Xft.dpi: $1" | xrdb -merge || give_up "xrdb could not merge Xft.dpi: $1"; }
     ;;
   xsettings)
-    mkfifo "$scratch/manager.in"
-    "$manager" <"$scratch/manager.in" >"$scratch/manager.out" 2>&1 &
-    helper_pids+=($!)
-    exec 3>"$scratch/manager.in"
-    # Called through poll.
-    # shellcheck disable=SC2317
-    manager_said() { [ "$(grep -cx "$1" "$scratch/manager.out")" -ge "$2" ]; }
-    poll manager_said ready 1 || give_up "the settings manager did not start: $(cat "$scratch/manager.out")"
-    published=0
-    set_density() {
-      printf 'int Xft/DPI %d\npublish\n' $(($1 * 1024)) >&3
-      published=$((published + 1))
-      poll manager_said published "$published" || give_up "the settings manager did not publish Xft/DPI"
-    }
+    start_settings_manager "$manager"
+    set_density() { publish_settings "int Xft/DPI $(($1 * 1024))"; }
     ;;
   *) give_up "unknown mode '$mode'" ;;
 esac
