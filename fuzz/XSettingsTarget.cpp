@@ -26,8 +26,9 @@ bool FuzzXSettings(std::span<const std::byte> bytes) {
         settings =
             ParseXSettings({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     } catch (const EXSettingsFormat& error) {
-        if (std::string(error.what()).empty()) {
-            Fault("a refusal without a reason");
+        const std::string reason = error.what();
+        if (reason.empty() || reason.find('\n') != std::string::npos) {
+            Fault("a refusal without a reason, or of more than one line");
         }
         return false;
     }
@@ -45,12 +46,12 @@ bool FuzzXSettings(std::span<const std::byte> bytes) {
         Fault("more text read than the bytes hold");
     }
     // Whatever the manager sets, the settings composed from it are usable: every problem is
-    // told in words, and the density is one a window can be drawn for.
+    // told in words on one line, and the density is one a window can be drawn for.
     const TX11SettingsReading reading =
         ReadDesktopSettings(TX11ResourceDatabase(), "evens", "Evens", &settings);
     for (const std::string& problem : reading.Problems) {
-        if (problem.empty()) {
-            Fault("a problem without words");
+        if (problem.empty() || problem.find('\n') != std::string::npos) {
+            Fault("a problem without words, or of more than one line");
         }
     }
     if (!(reading.Settings.Density > 0) || reading.Settings.CursorSize < 0 ||

@@ -210,24 +210,31 @@ xcb_cursor_t TX11Cursors::Glyph(std::uint16_t coreGlyph) {
 // XCURSOR_SIZE, else Xcursor.theme and Xcursor.size, else for the size Xft.dpi, from the
 // RESOURCE_MANAGER of the screen it is given, else the screen's size. So it is given a screen
 // whose root is a window of this connection's own, whose RESOURCE_MANAGER holds the three lines
-// it reads: the desktop's own Xft.dpi, for the size at factor 1 where none is named; before it,
-// at a larger factor, "Xcursor.size: <factor times the ordinary size>"; after it the theme and
-// the size of the desktop's settings, which come later and so win, as the environment does
-// over all. The window also serves the library as the drawable its pictures are made on.
+// it reads, and no more: the desktop's own Xft.dpi, for the size at factor 1 where none is named;
+// before it, at a larger factor, "Xcursor.size: <factor times the ordinary size>"; after it the
+// theme and the size of the desktop's settings, which come later and so win, as the environment
+// does over all. The window also serves the library as the drawable its pictures are made on.
 std::string TX11Cursors::LibraryResources(int factor) {
     std::string text;
     if (factor > 1) {
         text += "Xcursor.size: " + std::to_string(OrdinaryThemeSize * factor) + "\n";
     }
+    // The library takes the last line of a name; a line longer than any density is written
+    // would only make the request large.
     const std::string resources = ReadResourceManager(FConnection).value_or("");
     constexpr std::string_view DensityKey = "Xft.dpi:";
+    constexpr std::size_t LongestDensityLine = 64;
+    std::string_view density;
     for (std::size_t start = 0; start < resources.size();) {
         const std::size_t end = std::min(resources.find('\n', start), resources.size());
         const std::string_view line = std::string_view(resources).substr(start, end - start);
-        if (line.starts_with(DensityKey)) {
-            text.append(line).append("\n");
+        if (line.starts_with(DensityKey) && line.size() <= LongestDensityLine) {
+            density = line;
         }
         start = end + 1;
+    }
+    if (!density.empty()) {
+        text.append(density).append("\n");
     }
     if (!FTheme.empty()) {
         text += "Xcursor.theme: " + FTheme + "\n";

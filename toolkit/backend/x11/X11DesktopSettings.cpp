@@ -34,9 +34,15 @@ std::optional<std::int32_t> ResourceCount(const std::optional<std::string>& valu
     return count;
 }
 
-// A pointer theme's name: a folder's name, so one line of printable text.
+// A folder's name is no longer.
+constexpr std::size_t LongestThemeName = 255;
+
+// A pointer theme's name: a folder's name, so one short line of printable text.
 std::optional<std::string> ThemeName(std::string_view name) {
     name = TrimResourceBlanks(name);
+    if (name.size() > LongestThemeName) {
+        return std::nullopt;
+    }
     for (const char c : name) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
             return std::nullopt;
@@ -100,7 +106,7 @@ public:
         }
         auto parsed = parse(*text);
         if (!parsed) {
-            LeaveOut(name, "is \"" + *text + "\", not " + std::string(expected));
+            LeaveOut(name, "is " + QuotedXSetting(*text) + ", not " + std::string(expected));
         }
         return parsed;
     }

@@ -1,6 +1,7 @@
 #include "toolkit/backend/x11/X11XSettings.h"
 
 #include <cstddef>
+#include <cstdio>
 
 namespace {
 
@@ -69,8 +70,8 @@ TXSettingValue ReadValue(TXSettingsCursor& cursor, std::uint8_t type, const std:
         return color;
     }
     default:
-        throw EXSettingsFormat("the setting \"" + name + "\" is of type " + std::to_string(type) +
-                               ", which does not exist");
+        throw EXSettingsFormat("the setting " + QuotedXSetting(name) + " is of type " +
+                               std::to_string(type) + ", which does not exist");
     }
 }
 
@@ -95,7 +96,7 @@ TXSettings ParseXSettings(std::span<const std::uint8_t> bytes) {
         cursor.Card32("a setting's serial");
         TXSettingValue value = ReadValue(cursor, type, name);
         if (settings.Values.contains(name)) {
-            throw EXSettingsFormat("it names the setting \"" + name + "\" twice");
+            throw EXSettingsFormat("it names the setting " + QuotedXSetting(name) + " twice");
         }
         settings.Values.emplace(std::move(name), std::move(value));
     }
@@ -111,4 +112,29 @@ std::string_view XSettingTypeName(const TXSettingValue& value) {
     default:
         return "a colour";
     }
+}
+
+std::string QuotedXSetting(std::string_view text) {
+    bool cut = false;
+    if (text.size() > MaxQuotedBytes) {
+        std::size_t end = MaxQuotedBytes;
+        // Back to the first byte of a UTF-8 character, so that none is cut in two.
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U) {
+            --end;
+        }
+        text = text.substr(0, end);
+        cut = true;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + (cut ? "...\"" : "\"");
 }

@@ -19,6 +19,7 @@
 // values. Bytes after the last setting are left alone, as the managers' own clients do.
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -56,3 +57,8 @@ TXSettings ParseXSettings(std::span<const std::uint8_t> bytes);
 
 // The name of a setting's type, for messages: "an integer", "a string", "a colour".
 std::string_view XSettingTypeName(const TXSettingValue& value);
+
+// A name or a value from a manager in quotes, for a message of one line: control characters
+// written as \xNN, and past MaxQuotedBytes bytes cut, at a character's start, with "...".
+inline constexpr std::size_t MaxQuotedBytes = 64;
+std::string QuotedXSetting(std::string_view text);

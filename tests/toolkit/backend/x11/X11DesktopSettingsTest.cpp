@@ -128,6 +128,7 @@ TEST(X11DesktopSettings, AManagersValueOfTheWrongTypeOrRangeIsToldAndLeftOut) {
          "which is \"purple\", not none, rgb, bgr, vrgb or vbgr"},
         {"Gtk/CursorThemeName", std::string(""), "which is \"\", not the name of a theme"},
         {"Gtk/CursorThemeName", std::string("two\nlines"), "not the name of a theme"},
+        {"Gtk/CursorThemeName", std::string(256, 'a'), "not the name of a theme"},
         {"Gtk/CursorThemeSize", std::int32_t(513), "which is 513, not a size of 1 to 512 pixels"},
     };
     for (const auto& c : cases) {

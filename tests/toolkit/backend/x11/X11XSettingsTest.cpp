@@ -156,4 +156,23 @@ TEST(X11XSettings, RefusesValuesThatLieAboutThemselves) {
     }
 }
 
+TEST(X11XSettings, QuotesNamesAndValuesOnOneShortLine) {
+    // "ж" is two bytes: one starting at byte 63 would be cut in two at 64.
+    const std::string cyrillic = std::string(63, 'a') + "ж";
+    const struct {
+        std::string Text;
+        std::string Quoted;
+    } cases[] = {
+        {"Adwaita", "\"Adwaita\""},
+        {"", "\"\""},
+        {"two\nlines\x7F", "\"two\\x0Alines\\x7F\""},
+        {std::string(64, 'a'), "\"" + std::string(64, 'a') + "\""},
+        {std::string(65, 'a'), "\"" + std::string(64, 'a') + "...\""},
+        {cyrillic + "b", "\"" + std::string(63, 'a') + "...\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QuotedXSetting(c.Text), c.Quoted) << c.Text;
+    }
+}
+
 } // namespace
