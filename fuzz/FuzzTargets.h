@@ -22,3 +22,7 @@ bool FuzzFormDefinition(std::string_view text);
 // decimal whole numbers, IntToStr write the value back as a text that reads the same, and
 // JudgeNumber give the parity's verdict on what StrToInt reads and refuse what it refuses.
 bool FuzzConversion(std::string_view text);
+
+// ParseXSettings on a settings manager's property, and the desktop settings composed from what
+// it takes: a refusal must say why, and what is taken must fit in the bytes it came from.
+bool FuzzXSettings(std::span<const std::byte> bytes);

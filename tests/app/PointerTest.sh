@@ -6,10 +6,12 @@
 # Then the same shapes twice as large over the window drawn twice as large ("Xft.dpi: 192" and
 # "Xft.dpi: 144"), and both once more without a cursor theme (XCURSOR_PATH on an empty folder)
 # or with the theme "core", where they come from the core cursor font: at 1 as that font draws
-# them, at 2 each pixel made 2 by 2.
+# them, at 2 each pixel made 2 by 2. Last the theme named by a settings manager (MANAGER, the
+# tests' own): "core" from it at 2 times, and when it names none any more while the drill runs,
+# the pointer over the window is at once the machine's again, without a move.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
-drill=$1 pointer_shape=$2
+drill=$1 pointer_shape=$2 manager=$3
 
 # The cell that is marked before the pointer is read, and two open ones.
 readonly Marked=7
@@ -65,13 +67,6 @@ walk() {
       give_up "at $factor times, over $where ($x,$y) the pointer shows $(shape_now), not the $want"
     echo "at $factor times, over $where ($x,$y): the $want"
   done
-}
-
-# stop_drill: ends the drill started last.
-stop_drill() {
-  kill "$drill_pid"
-  wait "$drill_pid" 2>/dev/null
-  drill_pid=''
 }
 
 # Called through poll.
@@ -138,4 +133,19 @@ for run in "192 theme" "144 theme" "192 none" "192 core"; do
   walk "${ShortStops[@]}"
   stop_drill
 done
+
+echo "Xft.dpi: 192, the theme \"core\" from the settings manager, then none:"
+xrdb -remove || give_up "xrdb could not remove the resources"
+echo 'Xft.dpi: 192' | xrdb -merge || give_up "xrdb could not merge Xft.dpi: 192"
+start_settings_manager "$manager"
+publish_settings "string Gtk/CursorThemeName core"
+pointers=$scratch/pointers-core
+start_drill "$drill"
+await_scaled_window
+walk "${ShortStops[@]}"
+publish_settings "unset Gtk/CursorThemeName"
+pointers=$scratch/pointers
+poll shows arrow || give_up "with the manager's theme gone the pointer shows $(shape_now), not the machine's arrow"
+echo "the machine's arrow again, where the pointer stands"
+stop_drill
 finish

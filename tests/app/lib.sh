@@ -118,6 +118,37 @@ start_drill() {
 
 drill_running() { kill -0 "$drill_pid" 2>/dev/null; }
 
+# stop_drill: ends the drill started last.
+stop_drill() {
+  kill "$drill_pid"
+  wait "$drill_pid" 2>/dev/null
+  drill_pid=''
+}
+
+# start_settings_manager MANAGER: starts the tests' XSETTINGS manager (x11_xsettings_manager)
+# on the display, fed through a FIFO, and waits until it owns the selection.
+start_settings_manager() {
+  mkfifo "$scratch/manager.in"
+  "$1" <"$scratch/manager.in" >"$scratch/manager.out" 2>&1 &
+  helper_pids+=($!)
+  exec 3>"$scratch/manager.in"
+  manager_published=0
+  poll manager_said ready 1 || give_up "the settings manager did not start: $(cat "$scratch/manager.out")"
+}
+
+# manager_said LINE COUNT: whether the manager has printed LINE at least COUNT times.
+manager_said() { [ "$(grep -cx "$1" "$scratch/manager.out")" -ge "$2" ]; }
+
+# publish_settings COMMAND...: sends the manager the commands ("int Xft/DPI 196608", "string
+# Gtk/CursorThemeName core", "unset NAME"), one a line, then has it publish its settings and
+# waits until the server has them.
+publish_settings() {
+  printf '%s\n' "$@" publish >&3
+  manager_published=$((manager_published + 1))
+  poll manager_said published "$manager_published" ||
+    give_up "the settings manager did not publish $*: $(cat "$scratch/manager.out")"
+}
+
 # find_window PATTERN: prints the id of a viewable window of the drill whose name matches the
 # extended regex PATTERN; fails while there is none.
 find_window() {

@@ -170,6 +170,42 @@ TEST(ConversionTarget, TakesWholeNumbersAndRefusesTheRest) {
     }
 }
 
+TEST(XSettingsTarget, TakesTheSeedSettings) {
+    EXPECT_TRUE(FuzzXSettings(Seed("FUZZ_XSETTINGS_DESKTOP")));
+    EXPECT_TRUE(FuzzXSettings(Seed("FUZZ_XSETTINGS_DESKTOP_MSB")));
+}
+
+TEST(XSettingsTarget, RefusesBrokenSettings) {
+    const std::vector<std::byte> desktop = Seed("FUZZ_XSETTINGS_DESKTOP");
+    struct Case {
+        const char* What;
+        std::vector<std::byte> Bytes;
+    };
+    const Case cases[] = {
+        {"nothing", {}},
+        {"the header cut", {desktop.begin(), desktop.begin() + 8}},
+        {"the last setting cut", {desktop.begin(), desktop.end() - 1}},
+        {"no byte order", Patched(desktop, 0, 2)},
+        // Byte 8 is the low byte of the count: 13 settings there, not 14.
+        {"one setting more than there are", Patched(desktop, 8, 14)},
+        // Byte 12 is the first setting's type.
+        {"a type that does not exist", Patched(desktop, 12, 3)},
+        // Bytes 14 and 15 are the first name's length, 7.
+        {"a name longer than the value", Patched(desktop, 15, 0x40)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(FuzzXSettings(c.Bytes)) << c.What;
+    }
+}
+
+TEST(XSettingsTarget, SurvivesEveryMutationOfTheSeeds) {
+    for (const char* name : {"FUZZ_XSETTINGS_DESKTOP", "FUZZ_XSETTINGS_DESKTOP_MSB"}) {
+        ForEachMutation(Seed(name), 1, [](const std::vector<std::byte>& bytes) {
+            EXPECT_NO_THROW(FuzzXSettings(bytes)) << bytes.size() << " bytes";
+        });
+    }
+}
+
 // Each folder of fuzz/corpus is named after its target.
 TEST(FuzzCorpus, EveryFileRunsThroughItsTarget) {
     using TTarget = std::function<bool(const std::vector<std::byte>&)>;
@@ -178,6 +214,7 @@ TEST(FuzzCorpus, EveryFileRunsThroughItsTarget) {
         {"definition",
          [](const std::vector<std::byte>& b) { return FuzzFormDefinition(AsText(b)); }},
         {"conversion", [](const std::vector<std::byte>& b) { return FuzzConversion(AsText(b)); }},
+        {"xsettings", [](const std::vector<std::byte>& b) { return FuzzXSettings(b); }},
     };
     std::istringstream index(std::string(FindResource("FUZZ_CORPUS_INDEX").Text()));
     std::set<std::string> seeded;

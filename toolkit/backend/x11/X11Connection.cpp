@@ -56,6 +56,7 @@ TX11Connection::TX11Connection() {
                                 std::to_string(screenNumber));
         }
         FScreen = it.data;
+        FScreenNumber = screenNumber;
         xcb_prefetch_extension_data(FConnection, &xcb_shm_id);
         xcb_prefetch_maximum_request_length(FConnection);
         ChooseVisual();

@@ -21,6 +21,8 @@ public:
 
     xcb_connection_t* Get() const { return FConnection; }
     xcb_screen_t* Screen() const { return FScreen; }
+    // The number of that screen on the server, as the display's name gives it.
+    int ScreenNumber() const { return FScreenNumber; }
     xcb_ewmh_connection_t& Ewmh() { return FEwmh; }
     xcb_atom_t WmDeleteWindow() const { return FWmDeleteWindow; }
     xcb_atom_t MotifWmHints() const { return FMotifWmHints; }
@@ -68,6 +70,7 @@ private:
     std::string FGivenUp;
     xcb_connection_t* FConnection = nullptr;
     xcb_screen_t* FScreen = nullptr;
+    int FScreenNumber = 0;
     xcb_ewmh_connection_t FEwmh{};
     bool FEwmhReady = false;
     xcb_atom_t FWmDeleteWindow = XCB_ATOM_NONE;

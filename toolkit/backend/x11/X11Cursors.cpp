@@ -3,11 +3,11 @@
 #include "toolkit/backend/x11/X11Connection.h"
 #include "toolkit/backend/x11/X11Reply.h"
 #include "toolkit/backend/x11/X11ReplyData.h"
-#include "toolkit/backend/x11/X11ResourceDatabase.h"
 #include "toolkit/backend/x11/X11Resources.h"
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <xcb/xcb_cursor.h>
 
 namespace {
@@ -20,9 +20,6 @@ constexpr std::uint16_t XcLeftPtr = 68;
 // 96 dots per inch. A factor multiplies it, so that at factor 2 the theme gives what it gives
 // for "Xft.dpi: 192".
 constexpr int OrdinaryThemeSize = int(DefaultScreenDensity) * 16 / 72;
-
-// How much of RESOURCE_MANAGER libxcb-cursor reads.
-constexpr std::size_t LibraryResourceBytes = std::size_t{16} * 1024 * 4;
 
 // No side of a pixmap or a coordinate of the protocol goes beyond this.
 constexpr int MaxSide = 32767;
@@ -147,11 +144,27 @@ xcb_pixmap_t ScaledGlyphBitmap(xcb_connection_t* c, xcb_gcontext_t gc, xcb_drawa
 TX11Cursors::TX11Cursors(TX11Connection& connection) : FConnection(connection) {}
 
 TX11Cursors::~TX11Cursors() {
+    FreeAll();
+}
+
+void TX11Cursors::FreeAll() {
+    // The server keeps a cursor that a window still shows until the window lets it go.
     for (const auto& [key, cursor] : FCursors) {
         if (cursor != XCB_CURSOR_NONE) {
             xcb_free_cursor(FConnection.Get(), cursor);
         }
     }
+    FCursors.clear();
+}
+
+bool TX11Cursors::UseTheme(const std::string& theme, int size) {
+    if (theme == FTheme && size == FSize) {
+        return false;
+    }
+    FreeAll();
+    FTheme = theme;
+    FSize = size;
+    return true;
 }
 
 xcb_cursor_t TX11Cursors::Cursor(TPointerShape shape, int factor) {
@@ -166,9 +179,15 @@ xcb_cursor_t TX11Cursors::Cursor(TPointerShape shape, int factor) {
     const TShapeNames names = NamesOf(shape);
     xcb_cursor_t cursor = XCB_CURSOR_NONE;
     if (factor == 1) {
-        cursor = Load(names.ThemeName, names.CssName, names.CoreGlyph);
-    } else {
         cursor = LoadThemed(names.ThemeName, names.CssName, factor);
+        if (cursor == XCB_CURSOR_NONE) {
+            cursor = Glyph(names.CoreGlyph);
+        }
+    } else {
+        // The theme "core" asks for the glyphs themselves, which only ScaledGlyph enlarges.
+        if (FTheme != "core") {
+            cursor = LoadThemed(names.ThemeName, names.CssName, factor);
+        }
         if (cursor == XCB_CURSOR_NONE) {
             cursor = ScaledGlyph(names.CoreGlyph, factor);
         }
@@ -177,53 +196,61 @@ xcb_cursor_t TX11Cursors::Cursor(TPointerShape shape, int factor) {
     return cursor;
 }
 
-xcb_cursor_t TX11Cursors::Load(const char* themeName, const char* cssName,
-                               std::uint16_t coreGlyph) {
+xcb_cursor_t TX11Cursors::Glyph(std::uint16_t coreGlyph) {
     xcb_connection_t* c = FConnection.Get();
-    xcb_cursor_t cursor = XCB_CURSOR_NONE;
-    xcb_cursor_context_t* context = nullptr;
-    if (xcb_cursor_context_new(c, FConnection.Screen(), &context) >= 0) {
-        cursor = xcb_cursor_load_cursor(context, themeName);
-        if (cursor == XCB_CURSOR_NONE) {
-            cursor = xcb_cursor_load_cursor(context, cssName);
-        }
-        xcb_cursor_context_free(context);
-    }
-    if (cursor != XCB_CURSOR_NONE) {
-        return cursor;
-    }
     const xcb_font_t font = OpenCursorFont(c);
-    cursor = xcb_generate_id(c);
+    const xcb_cursor_t cursor = xcb_generate_id(c);
     xcb_create_glyph_cursor(c, cursor, font, font, coreGlyph, std::uint16_t(coreGlyph + 1), 0, 0, 0,
                             0xFFFF, 0xFFFF, 0xFFFF);
     xcb_close_font(c, font);
     return cursor;
 }
 
-// libxcb-cursor has no way to be told a size: it takes XCURSOR_SIZE, else Xcursor.size, else
-// Xft.dpi from the RESOURCE_MANAGER of the screen it is given, else the screen's size. So it is
-// given a screen whose root is a window of this connection's own, whose RESOURCE_MANAGER is the
-// desktop's after a first line "Xcursor.size: <factor times the ordinary size>": a size that the
-// desktop names itself comes later and still wins, as the environment does. The window also
-// serves the library as the drawable its pictures are made on.
-//
-// When no theme has the name, the library falls back to the core font's glyph by that name,
-// at its one size. Asked for "./<name>" instead, it opens the same file of the same theme but
-// knows no glyph of that name, and gives nothing: then the glyph is scaled here. The theme
-// "core", which asks for the glyphs themselves, goes to the scaled glyph at once.
-xcb_cursor_t TX11Cursors::LoadThemed(const char* themeName, const char* cssName, int factor) {
-    const std::string resources = ReadResourceManager(FConnection).value_or("");
-    TX11ResourceDatabase database;
-    database.Add(resources);
-    if (database.Find("Xcursor", "Xcursor", "theme", "Theme") == "core") {
-        return XCB_CURSOR_NONE;
+// libxcb-cursor has no way to be told a theme or a size: it takes XCURSOR_THEME and
+// XCURSOR_SIZE, else Xcursor.theme and Xcursor.size, else for the size Xft.dpi, from the
+// RESOURCE_MANAGER of the screen it is given, else the screen's size. So it is given a screen
+// whose root is a window of this connection's own, whose RESOURCE_MANAGER holds the three lines
+// it reads, and no more: the desktop's own Xft.dpi, for the size at factor 1 where none is named;
+// before it, at a larger factor, "Xcursor.size: <factor times the ordinary size>"; after it the
+// theme and the size of the desktop's settings, which come later and so win, as the environment
+// does over all. The window also serves the library as the drawable its pictures are made on.
+std::string TX11Cursors::LibraryResources(int factor) {
+    std::string text;
+    if (factor > 1) {
+        text += "Xcursor.size: " + std::to_string(OrdinaryThemeSize * factor) + "\n";
     }
-    // The library reads no more than its first LibraryResourceBytes; a request with all of a
-    // larger text could be more than the server takes.
-    std::string text =
-        "Xcursor.size: " + std::to_string(OrdinaryThemeSize * factor) + "\n" + resources;
-    text.resize(std::min(text.size(), LibraryResourceBytes));
+    // The library takes the last line of a name; a line longer than any density is written
+    // would only make the request large.
+    const std::string resources = ReadResourceManager(FConnection).value_or("");
+    constexpr std::string_view DensityKey = "Xft.dpi:";
+    constexpr std::size_t LongestDensityLine = 64;
+    std::string_view density;
+    for (std::size_t start = 0; start < resources.size();) {
+        const std::size_t end = std::min(resources.find('\n', start), resources.size());
+        const std::string_view line = std::string_view(resources).substr(start, end - start);
+        if (line.starts_with(DensityKey) && line.size() <= LongestDensityLine) {
+            density = line;
+        }
+        start = end + 1;
+    }
+    if (!density.empty()) {
+        text.append(density).append("\n");
+    }
+    if (!FTheme.empty()) {
+        text += "Xcursor.theme: " + FTheme + "\n";
+    }
+    if (FSize > 0) {
+        text += "Xcursor.size: " + std::to_string(FSize) + "\n";
+    }
+    return text;
+}
 
+// At factor 1 the shape's names are asked for, and where no theme has them the library gives
+// the core font's glyph by that name, at its one size. At a larger factor "./<name>" is asked
+// for instead: the library opens the same file of the same theme but knows no glyph of that
+// name, and gives nothing, so that the glyph is scaled here.
+xcb_cursor_t TX11Cursors::LoadThemed(const char* themeName, const char* cssName, int factor) {
+    const std::string text = LibraryResources(factor);
     xcb_connection_t* c = FConnection.Get();
     xcb_screen_t screen = *FConnection.Screen();
     const xcb_window_t holder = xcb_generate_id(c);
@@ -235,8 +262,9 @@ xcb_cursor_t TX11Cursors::LoadThemed(const char* themeName, const char* cssName,
     xcb_cursor_t cursor = XCB_CURSOR_NONE;
     xcb_cursor_context_t* context = nullptr;
     if (xcb_cursor_context_new(c, &screen, &context) >= 0) {
+        const std::string prefix = factor > 1 ? "./" : "";
         for (const char* name : {themeName, cssName}) {
-            cursor = xcb_cursor_load_cursor(context, ("./" + std::string(name)).c_str());
+            cursor = xcb_cursor_load_cursor(context, (prefix + name).c_str());
             if (cursor != XCB_CURSOR_NONE) {
                 break;
             }

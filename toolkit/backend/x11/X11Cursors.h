@@ -3,12 +3,15 @@
 // The two pointer shapes the toolkit uses, loaded once per connection and factor: from the
 // desktop's cursor theme where there is one, from the server's core cursor font otherwise.
 //
-// At factor 1 they are what libxcb-cursor gives: the theme's image at the size the desktop
-// names (XCURSOR_SIZE, Xcursor.size, else from Xft.dpi, else from the screen), or the core
-// font's glyph. A window drawn at a larger factor gets its pointer at that factor too: the
-// theme's image at the factor times the size of an ordinary screen (a size the desktop names
-// still wins, since desktops name it for the screen it is on), or the core font's glyph with
-// each of its pixels made factor by factor pixels.
+// The theme and the size are the desktop's settings (UseTheme: XSETTINGS' or the resources',
+// TDesktopSettings::CursorTheme and CursorSize); XCURSOR_THEME and XCURSOR_SIZE in the
+// environment still win over both, as in every program that draws with libxcb-cursor. At
+// factor 1 the pointers are what libxcb-cursor gives: the theme's image at the size the
+// desktop names (else from Xft.dpi, else from the screen), or the core font's glyph. A window
+// drawn at a larger factor gets its pointer at that factor too: the theme's image at the factor
+// times the size of an ordinary screen (a size the desktop names still wins, since desktops
+// name it for the screen it is on), or the core font's glyph with each of its pixels made
+// factor by factor pixels.
 
 #include "toolkit/backend/Display.h"
 
@@ -26,15 +29,25 @@ public:
     TX11Cursors(const TX11Cursors&) = delete;
     TX11Cursors& operator=(const TX11Cursors&) = delete;
 
+    // The theme by name and the size in pixels that pointers are loaded with from now on;
+    // empty and 0 leave them to libxcb-cursor. False when they are those already used; true
+    // when they changed, and the pointers loaded before are let go (the windows that show one
+    // keep it until they are given another).
+    bool UseTheme(const std::string& theme, int size);
+
     // The cursor for a window drawn at factor (1 or more); raises EDisplayError for a factor
     // below 1, or one so large that the glyph's bitmaps would not fit the server's sizes.
     xcb_cursor_t Cursor(TPointerShape shape, int factor = 1);
 
 private:
-    xcb_cursor_t Load(const char* themeName, const char* cssName, std::uint16_t coreGlyph);
     xcb_cursor_t LoadThemed(const char* themeName, const char* cssName, int factor);
+    std::string LibraryResources(int factor);
+    xcb_cursor_t Glyph(std::uint16_t coreGlyph);
     xcb_cursor_t ScaledGlyph(std::uint16_t coreGlyph, int factor);
+    void FreeAll();
 
     TX11Connection& FConnection;
+    std::string FTheme;
+    int FSize = 0;
     std::map<std::pair<TPointerShape, int>, xcb_cursor_t> FCursors;
 };

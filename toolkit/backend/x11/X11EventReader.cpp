@@ -4,6 +4,7 @@
 #include "toolkit/backend/x11/X11EventQueue.h"
 #include "toolkit/backend/x11/X11ImageWriter.h"
 #include "toolkit/backend/x11/X11ReplyData.h"
+#include "toolkit/backend/x11/X11SettingsWatch.h"
 #include "toolkit/backend/x11/X11Translate.h"
 #include "toolkit/backend/x11/X11Window.h"
 
@@ -28,8 +29,9 @@ std::uint8_t TypeOf(const xcb_generic_event_t& raw) {
 } // namespace
 
 TX11EventReader::TX11EventReader(TX11Connection& connection, TX11EventQueue& events,
-                                 const std::unordered_map<xcb_window_t, TX11Window*>& windows)
-    : FConnection(connection), FEvents(events), FWindows(windows),
+                                 const std::unordered_map<xcb_window_t, TX11Window*>& windows,
+                                 TX11SettingsWatch& settings)
+    : FConnection(connection), FEvents(events), FWindows(windows), FSettings(settings),
       FShmCompletion(ShmCompletionType(connection)) {
     ReadKeyboard();
 }
@@ -87,6 +89,15 @@ bool TX11EventReader::Translate(const xcb_generic_event_t& raw, TInputEvent& eve
             window->PutCompleted(e.shmseg);
         }
         return false;
+    }
+    switch (FSettings.Observe(raw)) {
+    case TX11SettingsWatch::Changed:
+        event.Kind = TInputEvent::SettingsChanged;
+        return true;
+    case TX11SettingsWatch::Unchanged:
+        return false;
+    case TX11SettingsWatch::NotOfSettings:
+        break;
     }
     switch (TypeOf(raw)) {
     case 0:

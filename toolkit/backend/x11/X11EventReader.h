@@ -5,7 +5,8 @@
 // keyboard mapping changes, a window being mapped or getting its frame) are answered here, and
 // a window destroyed by another program ends the display; runs of pointer motion shrink to
 // their last position, and the release that the server puts between two auto-repeated presses
-// of a key is dropped.
+// of a key is dropped. The events of the desktop's settings go to the settings watch, and a
+// change of the settings comes out as one SettingsChanged for every window.
 
 #include "toolkit/backend/Display.h"
 #include "toolkit/backend/x11/X11Keymap.h"
@@ -15,12 +16,14 @@
 
 class TX11Connection;
 class TX11EventQueue;
+class TX11SettingsWatch;
 class TX11Window;
 
 class TX11EventReader {
 public:
     TX11EventReader(TX11Connection& connection, TX11EventQueue& events,
-                    const std::unordered_map<xcb_window_t, TX11Window*>& windows);
+                    const std::unordered_map<xcb_window_t, TX11Window*>& windows,
+                    TX11SettingsWatch& settings);
     TX11EventReader(const TX11EventReader&) = delete;
     TX11EventReader& operator=(const TX11EventReader&) = delete;
 
@@ -40,6 +43,7 @@ private:
     TX11Connection& FConnection;
     TX11EventQueue& FEvents;
     const std::unordered_map<xcb_window_t, TX11Window*>& FWindows;
+    TX11SettingsWatch& FSettings;
     TX11Keymap FKeymap;
     std::uint16_t FNumLockMask = 0;
     std::uint8_t FShmCompletion;

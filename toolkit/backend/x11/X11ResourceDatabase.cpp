@@ -220,3 +220,16 @@ std::optional<std::string> TX11ResourceDatabase::Find(std::string_view instance,
     }
     return best->Value;
 }
+
+std::optional<std::string> TX11ResourceDatabase::Find(std::string_view instance,
+                                                      std::string_view className,
+                                                      std::string_view resource) const {
+    if (instance.empty() || className.empty() || resource.empty()) {
+        return std::nullopt;
+    }
+    std::string resourceClass(resource);
+    if (resourceClass[0] >= 'a' && resourceClass[0] <= 'z') {
+        resourceClass[0] = char(resourceClass[0] - 'a' + 'A');
+    }
+    return Find(instance, className, resource, resourceClass);
+}

@@ -40,6 +40,10 @@ public:
     std::optional<std::string> Find(std::string_view instance, std::string_view className,
                                     std::string_view resource,
                                     std::string_view resourceClass) const;
+    // The same for a resource whose class is its name with the first letter capitalised, as X
+    // programs name theirs ("look", class "Look"); nothing when a name is empty.
+    std::optional<std::string> Find(std::string_view instance, std::string_view className,
+                                    std::string_view resource) const;
 
 private:
     // A line that may match a resource two levels deep, split into its levels.

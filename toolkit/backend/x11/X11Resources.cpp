@@ -163,16 +163,3 @@ std::optional<std::string> ReadResourceManager(TX11Connection& connection) {
 }
 
 TX11Resources::TX11Resources(TX11Connection& connection) : FDatabase(ReadDatabase(connection)) {}
-
-std::optional<std::string> TX11Resources::String(const std::string& instance,
-                                                 const std::string& className,
-                                                 const std::string& resource) const {
-    if (instance.empty() || className.empty() || resource.empty()) {
-        return std::nullopt;
-    }
-    std::string resourceClass = resource;
-    if (resourceClass[0] >= 'a' && resourceClass[0] <= 'z') {
-        resourceClass[0] = char(resourceClass[0] - 'a' + 'A');
-    }
-    return FDatabase.Find(instance, className, resource, resourceClass);
-}

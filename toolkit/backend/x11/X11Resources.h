@@ -1,9 +1,9 @@
 #pragma once
 
-// The user's X resources, read once when the display opens, where X programs look for them:
-// the RESOURCE_MANAGER property of the first screen (what xrdb loads), or, when the desktop
-// sets none, ~/.Xresources or else ~/.Xdefaults; then the file that XENVIRONMENT names, or
-// else ~/.Xdefaults-<host>, on top.
+// The user's X resources, read where X programs look for them: the RESOURCE_MANAGER property
+// of the first screen (what xrdb loads), or, when the desktop sets none, ~/.Xresources or else
+// ~/.Xdefaults; then the file that XENVIRONMENT names, or else ~/.Xdefaults-<host>, on top.
+// They are read when the display opens, and all again whenever RESOURCE_MANAGER changes.
 //
 // Only regular files are read, opened so that opening cannot wait, and only up to
 // MaxResourceFileBytes: a FIFO or a device there would hold the start until something wrote
@@ -35,10 +35,7 @@ public:
     // itself.
     explicit TX11Resources(TX11Connection& connection);
 
-    // The value of instance.resource (class Class.Resource), so that "*resource",
-    // "instance.resource" and "Class.Resource" lines all apply; nothing when it is not set.
-    std::optional<std::string> String(const std::string& instance, const std::string& className,
-                                      const std::string& resource) const;
+    const TX11ResourceDatabase& Database() const { return FDatabase; }
 
 private:
     TX11ResourceDatabase FDatabase;

@@ -77,13 +77,21 @@ TTextSettings ReadTextSettings(const TXftResource& resource) {
         settings.Hinting = ResourceBoolean(*value);
     }
     if (auto value = resource("hintstyle")) {
-        settings.HintStyle = ParseConstant(*value, HintStyles);
+        settings.HintStyle = ParseHintStyle(*value);
     }
     if (auto value = resource("rgba")) {
-        settings.SubpixelOrder = ParseConstant(*value, SubpixelOrders);
+        settings.SubpixelOrder = ParseSubpixelOrder(*value);
     }
     if (auto value = resource("lcdfilter")) {
         settings.LcdFilter = ParseConstant(*value, LcdFilters);
     }
     return settings;
+}
+
+std::optional<THintStyle> ParseHintStyle(std::string_view value) {
+    return ParseConstant(value, HintStyles);
+}
+
+std::optional<TSubpixelOrder> ParseSubpixelOrder(std::string_view value) {
+    return ParseConstant(value, SubpixelOrders);
 }

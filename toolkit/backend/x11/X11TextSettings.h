@@ -17,8 +17,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The value of the resource Xft.<resource>; nothing when it is not set.
 using TXftResource = std::function<std::optional<std::string>(const std::string& resource)>;
 
 TTextSettings ReadTextSettings(const TXftResource& resource);
+
+// A hint style or a subpixel order by its name or number as above; nothing for any other text.
+// The settings manager's Xft/HintStyle and Xft/RGBA use the same names.
+std::optional<THintStyle> ParseHintStyle(std::string_view value);
+std::optional<TSubpixelOrder> ParseSubpixelOrder(std::string_view value);

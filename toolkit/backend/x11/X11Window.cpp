@@ -181,6 +181,11 @@ void TX11Window::SetPointer(TPointerShape shape) {
     FContext.Connection.Flush();
 }
 
+void TX11Window::PointerThemeChanged() {
+    const std::uint32_t cursor = FContext.Cursors.Cursor(FPointer, FScaleFactor);
+    xcb_change_window_attributes(FContext.Connection.Get(), FId, XCB_CW_CURSOR, &cursor);
+}
+
 void TX11Window::MoveFrameTo(int left, int top) {
     FWantedPosition = {left, top};
     MoveTo(PlaceFor(FWantedPosition));

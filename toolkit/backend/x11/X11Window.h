@@ -57,6 +57,8 @@ public:
     void PutCompleted(std::uint32_t segment) { FWriter->Completed(segment); }
     // Records keyboard focus; false when it did not change (no event to report).
     bool SetFocused(bool focused);
+    // The pointer theme changed: the window shows its pointer anew from it.
+    void PointerThemeChanged();
     // The server has mapped the window (under a window manager: once it is managed).
     void Mapped();
     // The window manager has set the frame's extents: the first time, the frame is placed
