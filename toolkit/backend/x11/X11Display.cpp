@@ -34,9 +34,18 @@ public:
     }
 
     const char* Name() const override { return "x11"; }
+    // The work area, and the frame of the first window the window manager has framed; no
+    // frame before one has been, or without a window manager.
     std::optional<TScreenRoom> ScreenRoom() override {
         const TRect area = ReadWorkArea(FConnection);
-        return TScreenRoom{{area.Width(), area.Height()}, {}};
+        TScreenRoom room{{area.Width(), area.Height()}, {}};
+        for (const auto& [id, window] : FWindows) {
+            if (const std::optional<TFrameExtents> extents = window->KnownExtents()) {
+                room.Frame = {extents->Left + extents->Right, extents->Top + extents->Bottom};
+                break;
+            }
+        }
+        return room;
     }
     // A window manager may still refuse each; these are what X11 lets a program ask for.
     TDisplayCapabilities Capabilities() const override { return {}; }

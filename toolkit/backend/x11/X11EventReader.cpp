@@ -165,8 +165,11 @@ bool TX11EventReader::Translate(const xcb_generic_event_t& raw, TInputEvent& eve
         const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(raw);
         TX11Window* window = WindowOf(e.window);
         if (window != nullptr && e.atom == FConnection.Ewmh()._NET_FRAME_EXTENTS &&
-            e.state == XCB_PROPERTY_NEW_VALUE) {
-            window->FrameExtentsChanged();
+            e.state == XCB_PROPERTY_NEW_VALUE && window->FrameExtentsChanged()) {
+            // The room windows have on the screen now counts the frame (TDisplay::ScreenRoom):
+            // the windows see whether they still fit at their factor.
+            event.Kind = TInputEvent::SettingsChanged;
+            return true;
         }
         return false;
     }

@@ -208,10 +208,10 @@ void TX11Window::MoveTo(TPoint place) {
     FContext.Connection.Flush();
 }
 
-void TX11Window::FrameExtentsChanged() {
+bool TX11Window::FrameExtentsChanged() {
     // Only the first time: later the user may have moved the window, and it stays where it is.
     if (FExtentsKnown) {
-        return;
+        return false;
     }
     FExtents = ReadFrameExtents(FContext.Connection, FId);
     FExtentsKnown = true;
@@ -219,6 +219,7 @@ void TX11Window::FrameExtentsChanged() {
     if (place != FFramePosition) {
         MoveTo(place);
     }
+    return true;
 }
 
 bool TX11Window::SetFocused(bool focused) {

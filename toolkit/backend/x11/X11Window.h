@@ -9,6 +9,7 @@
 #include "toolkit/backend/x11/X11Placement.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <xcb/xcb.h>
@@ -62,8 +63,13 @@ public:
     // The server has mapped the window (under a window manager: once it is managed).
     void Mapped();
     // The window manager has set the frame's extents: the first time, the frame is placed
-    // again, so that the frame too is on the screen.
-    void FrameExtentsChanged();
+    // again, so that the frame too is on the screen, and true is returned, as the room a
+    // window has on the screen is known better now.
+    bool FrameExtentsChanged();
+    // The frame's extents, once the window manager has set them.
+    std::optional<TFrameExtents> KnownExtents() const {
+        return FExtentsKnown ? std::optional(FExtents) : std::nullopt;
+    }
 
 private:
     static TPoint WantedPlaceOf(const TX11Connection& connection, const TWindowParams& params);
