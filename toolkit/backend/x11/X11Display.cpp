@@ -8,6 +8,7 @@
 #include "toolkit/backend/x11/X11ResourceBoolean.h"
 #include "toolkit/backend/x11/X11Resources.h"
 #include "toolkit/backend/x11/X11ServerEvents.h"
+#include "toolkit/backend/x11/X11StartupNotice.h"
 #include "toolkit/backend/x11/X11TextSettings.h"
 #include "toolkit/backend/x11/X11Translate.h"
 #include "toolkit/backend/x11/X11Window.h"
@@ -47,7 +48,7 @@ public:
           // Until the first window names the application, resources are looked up under the
           // name the program was started by.
           FInstance(InstanceNameOf(program_invocation_short_name)),
-          FClass(program_invocation_short_name), FStartupId(std::move(startupId)),
+          FClass(program_invocation_short_name), FStartupId(UsableStartupId(std::move(startupId))),
           FDensity(ReadScreenDensity(FResources)) {
         // Every window is made with the arrow. Loading it reads the cursor theme's files and
         // asks the server three questions in turn; here that overlaps whatever the program
