@@ -35,6 +35,8 @@ test=(
   libxcb-xtest0-dev libxcb-res0-dev
   # a whole run under valgrind
   valgrind
+  # the server in an IPC namespace of its own, with another program's segment (unshare, ipcmk)
+  util-linux
   # the check of every shell script
   shellcheck
   # the package checks: desktop entry, AppStream metadata, manual page, the Debian package and

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# with-xvfb.sh [--wm] [--no-shm] [--screen WIDTHxHEIGHT] -- COMMAND [ARGS...]
+# with-xvfb.sh [--wm] [--no-shm] [--foreign-segment BYTES] [--screen WIDTHxHEIGHT]
+#              -- COMMAND [ARGS...]
 # Runs COMMAND on a private virtual X display (1024x768 unless --screen says otherwise, 24 bits)
 # with DISPLAY set to it, and with --wm under an openbox window manager too. --no-shm leaves out
-# the MIT-SHM extension, as on a remote server, so that images travel inside the requests. Ends
+# the MIT-SHM extension, as on a remote server, so that images travel inside the requests.
+# --foreign-segment runs the server in an IPC namespace of its own, as in another container,
+# where a System V shared memory segment of BYTES of another program already exists; its id
+# there is in XVFB_FOREIGN_SEGMENT. It needs unshare and ipcmk (util-linux), as root. Ends
 # everything it started and exits with COMMAND's exit code; 2 when the display could not be set
 # up. The machine's own DISPLAY plays no part.
 set -u
 
 usage() {
-  echo "usage: with-xvfb.sh [--wm] [--no-shm] [--screen WIDTHxHEIGHT] -- COMMAND [ARGS...]" >&2
+  echo "usage: with-xvfb.sh [--wm] [--no-shm] [--foreign-segment BYTES] [--screen WIDTHxHEIGHT]" \
+    "-- COMMAND [ARGS...]" >&2
   exit 2
 }
-wm=0 screen=1024x768
+wm=0 screen=1024x768 foreign_segment=''
 # -noreset: without it the server regenerates whenever its last client leaves (the readiness
 # check below is one), and a program connecting in that moment is refused.
 xvfb_args=(-dpi 96 -nolisten tcp -noreset)
@@ -19,6 +24,9 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --wm) wm=1; shift ;;
     --no-shm) xvfb_args+=(-extension MIT-SHM); shift ;;
+    --foreign-segment)
+      [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || usage
+      foreign_segment=$2; shift 2 ;;
     --screen)
       [[ "${2:-}" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || usage
       screen=$2; shift 2 ;;
@@ -30,12 +38,21 @@ xvfb_args+=(-screen 0 "${screen}x24")
 [ $# -gt 0 ] || usage
 needed=(Xvfb xdpyinfo)
 [ "$wm" = 1 ] && needed+=(openbox xprop xmessage)
+[ -n "$foreign_segment" ] && needed+=(unshare ipcmk)
 for tool in "${needed[@]}"; do
   command -v "$tool" >/dev/null ||
     { echo "with-xvfb: $tool is not installed; run scripts/install-deps.sh" >&2; exit 2; }
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/with-xvfb.XXXXXX")
+# What starts the server: itself, or a shell in a new IPC namespace that makes the segment
+# there and then becomes the server, so that the server's process id is the one started.
+launch=()
+if [ -n "$foreign_segment" ]; then
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  launch=(unshare --ipc sh -c 'ipcmk -M "$1" >"$2" && shift 2 && exec "$@"' sh
+    "$foreign_segment" "$work/segment")
+fi
 xvfb_pid='' wm_pid=''
 # shellcheck disable=SC2317 # called by the trap below
 cleanup() {
@@ -49,7 +66,7 @@ trap 'exit 130' INT TERM
 display=''
 if Xvfb -help 2>&1 | grep -q -- -displayfd; then
   # Xvfb chooses a free display number itself and writes it to the descriptor.
-  Xvfb -displayfd 3 "${xvfb_args[@]}" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  "${launch[@]}" Xvfb -displayfd 3 "${xvfb_args[@]}" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 200); do
     display=$(tr -d '[:space:]' <"$work/display")
@@ -64,7 +81,8 @@ else
       break
     fi
   done
-  [ -n "$display" ] && { Xvfb ":$display" "${xvfb_args[@]}" >"$work/xvfb.log" 2>&1 & xvfb_pid=$!; }
+  [ -n "$display" ] &&
+    { "${launch[@]}" Xvfb ":$display" "${xvfb_args[@]}" >"$work/xvfb.log" 2>&1 & xvfb_pid=$!; }
 fi
 if [ -z "$display" ]; then
   echo "with-xvfb: Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 2
@@ -78,6 +96,12 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 [ "$ready" = 1 ] || { echo "with-xvfb: display $DISPLAY did not come up:" >&2; cat "$work/xvfb.log" >&2; exit 2; }
+if [ -n "$foreign_segment" ]; then
+  XVFB_FOREIGN_SEGMENT=$(sed -n 's/^Shared memory id: //p' "$work/segment")
+  [ -n "$XVFB_FOREIGN_SEGMENT" ] ||
+    { echo "with-xvfb: no segment was made in the server's IPC namespace" >&2; exit 2; }
+  export XVFB_FOREIGN_SEGMENT
+fi
 
 if [ "$wm" = 1 ]; then
   # A private home keeps the user's own openbox configuration out of the tests.

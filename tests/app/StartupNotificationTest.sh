@@ -2,8 +2,9 @@
 # StartupNotificationTest.sh DRILL LISTEN SEND_DELETE bare|wm
 # Starts the drill as a launcher with startup notification does, with DESKTOP_STARTUP_ID set,
 # and checks that the main window carries the id and that, once the window is mapped, the drill
-# broadcasts the one message that ends the launch; then starts it without the variable and
-# checks that the window carries no id and nothing is sent. LISTEN (x11_startup_listen) hears
+# broadcasts the one message that ends the launch; then starts it without the variable, and with
+# ids it does not send (not UTF-8, too long), and checks that the window carries no id and
+# nothing is sent. LISTEN (x11_startup_listen) hears
 # the root window all along; SEND_DELETE closes the drill and then ends LISTEN, so that all the
 # drill sent is in LISTEN's log before the log is read.
 #
@@ -62,4 +63,15 @@ fi
 launch
 grep -F _NET_STARTUP_ID <<<"$props" && fail "without DESKTOP_STARTUP_ID the window carries an id"
 [ -z "$(messages)" ] || fail "without DESKTOP_STARTUP_ID the drill sent: $(messages)"
+
+# An id in Latin-1 and one of 5000 bytes: the window shows all the same, without the id, nothing
+# is sent, and the drill says so in one line.
+for bad in $'caf\xe9_TIME1' "$(printf '%5000s' '' | tr ' ' x)"; do
+  what="with a startup id of ${#bad} bytes"
+  launch "$bad"
+  grep -F _NET_STARTUP_ID <<<"$props" && fail "$what the window carries an id"
+  [ -z "$(messages)" ] || fail "$what the drill sent: $(messages)"
+  warnings=$(grep -c "startup id" "$drill_log")
+  [ "$warnings" = 1 ] || fail "$what the drill printed $warnings lines about it: $(cat "$drill_log")"
+done
 finish

@@ -182,6 +182,9 @@ void TX11Connection::ProbeShm() {
     TX11Reply<xcb_shm_query_version_reply_t> version(
         xcb_shm_query_version_reply(FConnection, xcb_shm_query_version(FConnection), nullptr));
     FShmUsable = version != nullptr;
+    FShmTakesDescriptors =
+        version != nullptr && (version->major_version > 1 ||
+                               (version->major_version == 1 && version->minor_version >= 2));
 }
 
 void TX11Connection::Check() const {

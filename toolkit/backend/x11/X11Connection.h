@@ -43,6 +43,9 @@ public:
     // machine (a segment id means nothing to a server elsewhere).
     bool ShmUsable() const { return FShmUsable; }
     void DisableShm() { FShmUsable = false; }
+    // Whether the server takes a segment as a file descriptor (MIT-SHM 1.2), which names our
+    // own memory wherever the server runs; an id may name another program's segment there.
+    bool ShmTakesDescriptors() const { return FShmTakesDescriptors; }
 
     // The display as $DISPLAY names it, for messages.
     const std::string& Name() const { return FName; }
@@ -85,4 +88,5 @@ private:
     TX11PixelFormat FPixelFormat{0xFF0000U, 0xFF00U, 0xFFU, 24, false};
     std::size_t FMaxRequestBytes = 0;
     bool FShmUsable = false;
+    bool FShmTakesDescriptors = false;
 };

@@ -7,6 +7,7 @@
 #include "toolkit/backend/x11/X11FrameProperties.h"
 #include "toolkit/backend/x11/X11ServerEvents.h"
 #include "toolkit/backend/x11/X11SettingsWatch.h"
+#include "toolkit/backend/x11/X11StartupNotice.h"
 #include "toolkit/backend/x11/X11Translate.h"
 #include "toolkit/backend/x11/X11Window.h"
 
@@ -25,7 +26,8 @@ public:
           // the name the program was started by.
           FSettings(FConnection, InstanceNameOf(program_invocation_short_name),
                     program_invocation_short_name),
-          FEvents(FConnection, FEventQueue, FWindows, FSettings), FStartupId(std::move(startupId)) {
+          FEvents(FConnection, FEventQueue, FWindows, FSettings),
+          FStartupId(UsableStartupId(std::move(startupId))) {
         FCursors.UseTheme(FSettings.Settings().CursorTheme, FSettings.Settings().CursorSize);
         // Every window is made with the arrow. Loading it reads the cursor theme's files and
         // asks the server three questions in turn; here that overlaps whatever the program

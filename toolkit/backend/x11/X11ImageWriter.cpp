@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <xcb/shm.h>
 
 namespace {
@@ -30,12 +28,18 @@ std::uint8_t ShmCompletionType(TX11Connection& connection) {
 TX11ImageWriter::TX11ImageWriter(TX11Connection& connection, TX11EventQueue& events,
                                  xcb_window_t window, TSize size)
     : FConnection(connection), FEvents(events), FWindow(window),
-      FGc(xcb_generate_id(connection.Get())) {
+      FGc(xcb_generate_id(connection.Get())), FSegment(connection) {
     const std::uint32_t noExposures = 0;
     xcb_create_gc(connection.Get(), FGc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     FCompletionType = ShmCompletionType(connection);
-    if (FCompletionType != 0) {
-        AttachSegment(std::size_t(size.Width) * std::size_t(size.Height) * 4U);
+    const std::size_t bytes = std::size_t(size.Width) * std::size_t(size.Height) * 4U;
+    if (FCompletionType != 0 && bytes != 0) {
+        if (FSegment.Attach(bytes)) {
+            FShared = FSegment.Memory();
+        } else {
+            // No segment the server reads: the plain path works everywhere, for every window.
+            connection.DisableShm();
+        }
     }
     if (FShared != nullptr && connection.PixelFormat().Native()) {
         FImage =
@@ -47,54 +51,7 @@ TX11ImageWriter::TX11ImageWriter(TX11Connection& connection, TX11EventQueue& eve
 }
 
 TX11ImageWriter::~TX11ImageWriter() {
-    ReleaseSegment();
     xcb_free_gc(FConnection.Get(), FGc);
-}
-
-void TX11ImageWriter::AttachSegment(std::size_t bytes) {
-    if (bytes == 0) {
-        return;
-    }
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (id < 0) {
-        // No segment to be had (system limits): the plain path works everywhere.
-        FConnection.DisableShm();
-        return;
-    }
-    void* address = shmat(id, nullptr, 0);
-    // shmat fails with the address (void*)-1, compared here as the integer it is.
-    if (reinterpret_cast<std::intptr_t>(address) == -1) {
-        shmctl(id, IPC_RMID, nullptr);
-        FConnection.DisableShm();
-        return;
-    }
-    xcb_connection_t* c = FConnection.Get();
-    const xcb_shm_seg_t segment = xcb_generate_id(c);
-    TX11Reply<xcb_generic_error_t> error(
-        xcb_request_check(c, xcb_shm_attach_checked(c, segment, std::uint32_t(id), 1)));
-    // Marked for removal now, the segment goes away once both sides have detached, even if
-    // the process dies.
-    shmctl(id, IPC_RMID, nullptr);
-    if (error) {
-        // A server that cannot reach our segment (in a container, say): use plain puts.
-        shmdt(address);
-        FConnection.DisableShm();
-        return;
-    }
-    FSegment = segment;
-    FShared = static_cast<std::uint8_t*>(address);
-}
-
-void TX11ImageWriter::ReleaseSegment() {
-    if (FShared == nullptr) {
-        return;
-    }
-    xcb_shm_detach(FConnection.Get(), FSegment);
-    // The server must be done with the memory before it leaves our address space.
-    FConnection.RoundTrip();
-    shmdt(FShared);
-    FShared = nullptr;
-    FOutstanding = 0;
 }
 
 void TX11ImageWriter::BeforePainting() {
@@ -104,7 +61,7 @@ void TX11ImageWriter::BeforePainting() {
 }
 
 void TX11ImageWriter::Completed(std::uint32_t segment) {
-    if (segment == FSegment && FOutstanding > 0) {
+    if (segment == FSegment.Id() && FOutstanding > 0) {
         --FOutstanding;
     }
 }
@@ -115,7 +72,7 @@ void TX11ImageWriter::AwaitCompletions() {
             FEvents.TakeFirst([this](const xcb_generic_event_t& event) {
                 const auto& completion = reinterpret_cast<const xcb_shm_completion_event_t&>(event);
                 return std::uint8_t(event.response_type & ~SentEventFlag) == FCompletionType &&
-                       completion.drawable == FWindow && completion.shmseg == FSegment;
+                       completion.drawable == FWindow && completion.shmseg == FSegment.Id();
             });
         if (!done) {
             // An error came first; the event reader reports it.
@@ -170,7 +127,7 @@ void TX11ImageWriter::PutShared(std::span<const TRect> rects) {
                           std::uint16_t(part.Top), std::uint16_t(part.Width()),
                           std::uint16_t(part.Height()), std::int16_t(part.Left),
                           std::int16_t(part.Top), FConnection.Depth(), XCB_IMAGE_FORMAT_Z_PIXMAP,
-                          sendEvent, FSegment, 0);
+                          sendEvent, FSegment.Id(), 0);
         if (sendEvent != 0) {
             ++FOutstanding;
             break;

@@ -3,10 +3,10 @@
 // The image one window is shown from, and the requests that put parts of it in the window.
 //
 // Where the server's pixels are the toolkit's own (TX11PixelFormat::Native) and the server can
-// read a shared memory segment of ours, the image is that segment: the toolkit paints into it
-// and a put names rectangles, no pixel is copied on this side. Otherwise the image is ordinary
-// memory, and each put converts the rectangles into the segment (the other pixel formats) or
-// into the requests (no shared memory), split to the server's request size limit.
+// read a shared memory segment of ours (TX11ShmSegment), the image is that segment: the toolkit
+// paints into it and a put names rectangles, no pixel is copied on this side. Otherwise the image
+// is ordinary memory, and each put converts the rectangles into the segment (the other pixel
+// formats) or into the requests (no shared memory), split to the server's request size limit.
 //
 // The server reads a segment while it handles the put, some time after the request has left.
 // Painting into it, or converting into it again, before that could show a frame half painted;
@@ -14,6 +14,7 @@
 // for the outstanding ones before the segment is written again. Events that arrive meanwhile
 // stay queued for the event reader.
 
+#include "toolkit/backend/x11/X11ShmSegment.h"
 #include "toolkit/graphics/PixelBuffer.h"
 
 #include <cstdint>
@@ -46,8 +47,6 @@ public:
     void Completed(std::uint32_t segment);
 
 private:
-    void AttachSegment(std::size_t bytes);
-    void ReleaseSegment();
     // Waits for the completion of every put through the segment that was sent.
     void AwaitCompletions();
     void PutShared(std::span<const TRect> rects);
@@ -59,7 +58,7 @@ private:
     xcb_gcontext_t FGc;
     std::uint8_t FCompletionType = 0;
     // The shared segment: the image's own pixels, or its converted copy at the same positions.
-    std::uint32_t FSegment = 0;
+    TX11ShmSegment FSegment;
     std::uint8_t* FShared = nullptr;
     bool FImageShared = false;
     // Puts through the segment sent whose completion has not come yet.

@@ -4,6 +4,17 @@
 #include "toolkit/backend/x11/X11StartupMessage.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
+std::string UsableStartupId(std::string startupId) {
+    if (const std::optional<std::string> refusal = StartupIdRefusal(startupId)) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, refusal->c_str());
+        return {};
+    }
+    return startupId;
+}
 
 void WriteStartupId(TX11Connection& connection, xcb_window_t window, std::string_view startupId) {
     xcb_change_property(connection.Get(), XCB_PROP_MODE_REPLACE, window, connection.StartupId(),
