@@ -24,8 +24,10 @@ on_screen() {
   local left=$((win_x - ext_left)) top=$((win_y - ext_top))
   local right=$((win_x + win_w + ext_right)) bottom=$((win_y + win_h + ext_bottom))
   echo "$1 with its frame covers $left,$top to $right,$bottom of $screen_w x $screen_h"
-  [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ "$right" -le "$screen_w" ] &&
-    [ "$bottom" -le "$screen_h" ] || fail "$1 ($left,$top to $right,$bottom) is not wholly on the screen"
+  if [ "$left" -lt 0 ] || [ "$top" -lt 0 ] || [ "$right" -gt "$screen_w" ] ||
+    [ "$bottom" -gt "$screen_h" ]; then
+    fail "$1 ($left,$top to $right,$bottom) is not wholly on the screen"
+  fi
 }
 
 start_drill "$drill"
