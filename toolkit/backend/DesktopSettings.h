@@ -29,8 +29,9 @@ struct TDesktopSettings {
     TTextSettings Text = {};
     // The density windows are drawn for, in dots per inch; always positive.
     double Density = DefaultScreenDensity;
-    // The pointer theme by name, and the pointer's size in pixels at the ordinary density;
-    // empty and 0 leave both to the platform's default.
+    // The pointer theme by name, and the pointer's size in pixels as the desktop names it for
+    // its screen (a desktop that scales already gives the scaled size); empty and 0 leave both
+    // to the platform's default.
     std::string CursorTheme = {};
     int CursorSize = 0;
     auto operator<=>(const TDesktopSettings&) const = default;
