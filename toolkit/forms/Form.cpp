@@ -113,8 +113,12 @@ TWindowParams TForm::WindowParams() {
 
 int TForm::ScaleFactorFor(double density) {
     const int wanted = ScaleFactorForDensity(density);
+    if (wanted == 1) {
+        // The common case asks the display nothing: on X11 the room costs two round trips.
+        return wanted;
+    }
     const std::optional<TScreenRoom> room = Application().Display().ScreenRoom();
-    if (wanted == 1 || !room) {
+    if (!room) {
         return wanted;
     }
     const int now = ScaleFactor();
