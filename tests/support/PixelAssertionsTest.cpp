@@ -41,10 +41,9 @@ protected:
         if (Given) {
             fs::current_path(WorkingFolder);
             setenv(EvidenceVariable, Given->c_str(), 1);
+            // Only the scratch folder: CTest runs the cases as processes side by side, and the
+            // folder it names, left empty, may be where another case is making its own.
             fs::remove_all(Scratch);
-            // The folder CTest names goes too if nothing else is in it.
-            std::error_code notEmpty;
-            fs::remove(*Given, notEmpty);
         }
     }
 
