@@ -15,9 +15,9 @@ namespace {
 
 // What fontconfig may need to start, with a wide margin: reading Debian's configuration and
 // caches for the two families the program installs grows the address space by 0.65 MB, and
-// scanning the fonts without any cache by 1.5 MB. Left short of memory, fontconfig 2.14's
-// configuration parser frees rules it never made and crashes the process, so it only starts
-// where this much is left.
+// scanning the fonts without any cache by 1.5 MB. Left short of memory while it parses its
+// configuration, fontconfig 2.14 crashes the process (in FcRuleDestroy, as the parser ends an
+// element), so it only starts where this much is left.
 constexpr std::size_t FontconfigBytes = std::size_t{8} << 20;
 
 // The most descriptors fontconfig holds at once while it reads its configuration (a folder of
@@ -36,8 +36,8 @@ constexpr std::size_t MatchBytes = std::size_t{1} << 20;
 constexpr std::size_t LookupStackBytes = std::size_t{1} << 20;
 
 // Starting fontconfig beside the display is only done where neither can leave the other
-// short: where this much address space and this many descriptors are left, of which the whole
-// program takes less than a tenth to start. Where less is left, fontconfig starts first and
+// short: where this much address space and this many descriptors are left, while the whole
+// start takes some 20 MB and 4 descriptors. Where less is left, fontconfig starts first and
 // alone, so that what was checked still holds while it runs. The thread would cost more there
 // too: glibc gives a thread a heap of its own only where it can map 128 MB (to find 64 MB on a
 // 64 MB boundary), and otherwise maps a whole page for each of the thread's allocations; 2,000

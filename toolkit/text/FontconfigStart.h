@@ -1,10 +1,10 @@
 #pragma once
 
 // Starting fontconfig, and keeping it off the paths where it fails without saying why or
-// crashes: short of memory, fontconfig 2.14's configuration parser frees rules it never made
-// and takes the process down; without a free file descriptor it reads no configuration, says
-// only that a file could not be opened, and then knows no font. So fontconfig starts only where
-// enough of both is left, and where it is not, the cause is raised as the lookup's error.
+// crashes: short of memory, fontconfig 2.14's configuration parser takes the process down;
+// without a free file descriptor it reads no configuration, says only that a file could not be
+// opened, and then knows no font. So fontconfig starts only where enough of both is left, and
+// where it is not, the cause is raised as the lookup's error.
 //
 // The start goes on a thread of its own (FontLookup.h says why) only where there is room for
 // everything: otherwise it runs at once, alone, so that what was checked still holds while it

@@ -13,7 +13,7 @@
 // touching it, and gives it back.
 bool AddressSpaceLeft(std::size_t bytes) noexcept;
 
-// 0 when count more file descriptors can be opened now, otherwise the errno of the one that
-// could not (EMFILE where the process has reached its limit): duplicates one that many times,
-// and closes them again.
+// 0 when count more file descriptors (at most 64) can be opened now, otherwise the errno of the
+// one that could not (EMFILE where the process has reached its limit): duplicates one that many
+// times, and closes them again.
 int DescriptorsLeft(int count) noexcept;

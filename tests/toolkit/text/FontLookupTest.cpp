@@ -97,14 +97,16 @@ void ExpectTheCauseUnder(int resource, rlim_t limit, const std::string& cause) {
 }
 
 TEST(FontLookupTest, NamesTooManyOpenFilesWhenFontconfigCannotReadItsConfiguration) {
+    if (SanitizerBuild) {
+        GTEST_SKIP() << SanitizerSkip;
+    }
     ExpectTheCauseUnder(RLIMIT_NOFILE, NoDescriptorLeft(), "Too many open files");
 }
 
 TEST(FontLookupTest, NamesTheShortageWhenTooLittleMemoryIsLeftForFontconfig) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer maps memory of its own, which an address-space limit "
-                    "would deny it";
-#endif
+    if (SanitizerBuild) {
+        GTEST_SKIP() << SanitizerSkip;
+    }
     // Less than fontconfig is given to start with, and plenty for the test's own steps.
     ExpectTheCauseUnder(RLIMIT_AS, AddressSpaceLeftOnly(rlim_t{1} << 20),
                         "not enough memory is left to read the font configuration");

@@ -78,6 +78,9 @@ TEST_F(MappedFontFileTest, NamesThePathAndTheCauseOfWhatCannotBeRead) {
 }
 
 TEST_F(MappedFontFileTest, NamesTooManyOpenFilesWhenNoDescriptorIsLeft) {
+    if (SanitizerBuild) {
+        GTEST_SKIP() << SanitizerSkip;
+    }
     const std::string path = Write("face.ttf", Contents);
     std::string message;
     {

@@ -9,6 +9,17 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+// The sanitizer build (AddressSanitizer and UndefinedBehaviorSanitizer together) cannot run
+// under these limits: it maps memory of its own, which an address-space limit denies it, and its
+// vptr check tells readable memory by writing it to a pipe, which it cannot make with no
+// descriptor left, and then takes every virtual call for a fault.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool SanitizerBuild = true;
+#else
+inline constexpr bool SanitizerBuild = false;
+#endif
+inline constexpr const char* SanitizerSkip = "the sanitizers cannot run under a lowered limit";
+
 class TLoweredLimit {
 public:
     TLoweredLimit(int resource, rlim_t limit) : FResource(resource) {
