@@ -11,11 +11,14 @@
 #include "toolkit/pictures/GIFImage.h"
 #include "ui/Unit1.h"
 
+#include <bitset>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <span>
 #include <string>
 #include <unistd.h>
@@ -31,48 +34,66 @@ struct TGIFSupport {
     TGIFSupport& operator=(const TGIFSupport&) = delete;
 };
 
+// Which of the standard descriptors 0, 1 and 2 the launcher left closed.
+using TClosedDescriptors = std::bitset<3>;
+
 // Prints the answer to --help or --version; 1 when it could not be written (a closed or full
-// standard output), as a script piping it on should learn.
-int Print(const std::string& text) {
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    if (std::fflush(stdout) != 0 || !written) {
+// standard output), as a script piping it on should learn. A standard output that was closed
+// leads to /dev/null by now, where the write would succeed and the text be lost.
+int Print(const std::string& text, bool outputClosed) {
+    int error = EBADF;
+    if (!outputClosed) {
+        errno = 0;
+        const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        if (std::fflush(stdout) == 0 && written) {
+            return 0;
+        }
+        error = errno;
+    }
+    if (error != 0) {
+        std::fprintf(stderr, "%s: cannot write to standard output: %s\n",
+                     program_invocation_short_name, std::strerror(error));
+    } else {
         std::fprintf(stderr, "%s: cannot write to standard output\n",
                      program_invocation_short_name);
-        return 1;
     }
-    return 0;
+    return 1;
 }
 
 // Opens /dev/null on each of the standard descriptors 0, 1 and 2 that the launcher left
-// closed. Otherwise the next file or socket opened takes the lowest free number: the X
-// connection on 2 would get every message meant for standard error written into the protocol
-// stream. False when /dev/null cannot be opened.
-bool OpenClosedStandardDescriptors() {
+// closed, and tells which they were. Otherwise the next file or socket opened takes the lowest
+// free number: the X connection on 2 would get every message meant for standard error written
+// into the protocol stream. Nothing when /dev/null cannot be opened.
+std::optional<TClosedDescriptors> OpenClosedStandardDescriptors() {
+    TClosedDescriptors closed;
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
             continue;
         }
+        closed.set(std::size_t(fd));
         // The lower ones are open by now, so /dev/null lands on fd itself.
         const int opened = open("/dev/null", O_RDWR);
         if (opened != fd) {
             if (opened >= 0) {
                 close(opened);
             }
-            return false;
+            return std::nullopt;
         }
     }
-    return true;
+    return closed;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     // Before anything can open a file or a socket.
-    if (!OpenClosedStandardDescriptors()) {
+    const std::optional<TClosedDescriptors> closed = OpenClosedStandardDescriptors();
+    if (!closed) {
         std::fprintf(stderr, "%s: cannot open /dev/null for a closed standard descriptor\n",
                      program_invocation_short_name);
         return 1;
     }
+    const bool outputClosed = closed->test(STDOUT_FILENO);
     // A write to a display whose server went away must fail, not kill the program: xcb then
     // reports the broken connection, which the program explains and ends with 1. xcb writes
     // with writev, which takes no MSG_NOSIGNAL, so the signal itself is ignored.
@@ -84,9 +105,9 @@ int main(int argc, char** argv) {
         ReadCommandLine(arguments.empty() ? arguments : arguments.subspan(1));
     switch (commandLine.Request) {
     case TCommandLineRequest::PrintHelp:
-        return Print(UsageText(arguments.empty() ? "" : arguments[0]));
+        return Print(UsageText(arguments.empty() ? "" : arguments[0]), outputClosed);
     case TCommandLineRequest::PrintVersion:
-        return Print(VersionText());
+        return Print(VersionText(), outputClosed);
     case TCommandLineRequest::RunDrill:
         break;
     }

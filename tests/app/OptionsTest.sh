@@ -2,7 +2,7 @@
 # OptionsTest.sh DRILL SEND_DELETE options|other-arguments
 #   options          (with no display) --help and --version print to stdout and end with 0
 #                    without any display: DISPLAY unset, or naming one that no server answers;
-#                    the first of the two counts; an unwritable stdout ends with 1.
+#                    the first of the two counts; a full or closed stdout ends with 1.
 #   other-arguments  (on the display in DISPLAY) arguments that are no option are ignored: the
 #                    window opens as usual and closes with exit code 0.
 # shellcheck source=lib.sh
@@ -60,11 +60,20 @@ case "$mode" in
     ln -s "$drill" "$scratch/drill-by-another-name"
     run "--help through a link" env -u DISPLAY "$scratch/drill-by-another-name" --help
     check_help "--help through a link" drill-by-another-name
-    env -u DISPLAY "$drill" --version >/dev/full 2>"$scratch/err"
-    status=$?
-    [ "$status" = 1 ] || fail "--version into a full stdout: exit code $status, not 1"
-    grep -q 'cannot write to standard output' "$scratch/err" ||
-      fail "--version into a full stdout: stderr does not say so: $(cat "$scratch/err")"
+    # A closed stdout too: the /dev/null the drill puts on it must not take the text.
+    for option in --help --version; do
+      for stdout in full closed; do
+        if [ "$stdout" = full ]; then
+          env -u DISPLAY "$drill" "$option" >/dev/full 2>"$scratch/err"
+        else
+          env -u DISPLAY "$drill" "$option" >&- 2>"$scratch/err"
+        fi
+        status=$?
+        [ "$status" = 1 ] || fail "$option into a $stdout stdout: exit code $status, not 1"
+        grep -q 'cannot write to standard output' "$scratch/err" ||
+          fail "$option into a $stdout stdout: stderr does not say so: $(cat "$scratch/err")"
+      done
+    done
     ;;
   other-arguments)
     start_drill "$drill" --frobnicate -x 'two words' -- --helpful

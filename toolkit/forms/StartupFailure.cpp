@@ -4,18 +4,34 @@
 #include "toolkit/forms/Application.h"
 
 #include <cstdio>
+#include <new>
 #include <string_view>
 
+namespace {
+
+// What the report says: the error's own text, except for running out of memory, whose text
+// ("std::bad_alloc") names no cause a person knows. A fixed text, since the report may well be
+// made with no memory left to build one.
+const char* Description(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        return "not enough memory is left to start the program (std::bad_alloc)";
+    }
+    return error.what();
+}
+
+} // namespace
+
 int ReportStartupFailure(const std::exception& error) {
+    const char* description = Description(error);
     try {
         Application.Display();
-        Application.ShowErrorBox("Application Error", error.what());
+        Application.ShowErrorBox("Application Error", description);
     } catch (const std::exception& boxError) {
-        std::fprintf(stderr, "Application Error: %s\n", error.what());
-        // A display that cannot be opened is often the start-up error itself: said once.
-        if (dynamic_cast<const EDisplayError*>(&boxError) == nullptr ||
-            std::string_view(boxError.what()) != error.what()) {
-            std::fprintf(stderr, "(the error box could not be shown: %s)\n", boxError.what());
+        std::fprintf(stderr, "Application Error: %s\n", description);
+        // The box often fails for the start-up error itself (no display to be opened, no font
+        // or no memory to draw it with): said once.
+        if (std::string_view(Description(boxError)) != description) {
+            std::fprintf(stderr, "(the error box could not be shown: %s)\n", Description(boxError));
         }
     }
     return 1;

@@ -1,6 +1,7 @@
 #include "toolkit/text/FontFace.h"
 
 #include "toolkit/text/FontLookup.h"
+#include "toolkit/text/MappedFontFile.h"
 #include "toolkit/text/Utf8.h"
 
 #include <ft2build.h>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -153,6 +155,20 @@ FT_LcdFilter LcdFilterOf(TLcdFilter filter) {
     return FT_LCD_FILTER_DEFAULT;
 }
 
+// FreeType is built without its error texts; the errors a face file can give, in words.
+std::string FreeTypeCause(FT_Error error) {
+    switch (error) {
+    case FT_Err_Out_Of_Memory:
+        return "not enough memory";
+    case FT_Err_Unknown_File_Format:
+        return "it is in no format FreeType reads";
+    case FT_Err_Invalid_File_Format:
+        return "its contents are broken";
+    default:
+        return "FreeType error " + std::to_string(error);
+    }
+}
+
 // Control characters (tabs, line breaks) take no room and draw nothing: layout handles them.
 bool IsControl(char32_t c) {
     return c < 0x20 || c == 0x7F;
@@ -161,6 +177,8 @@ bool IsControl(char32_t c) {
 } // namespace
 
 struct TFontFace::TImpl {
+    // The file's contents, which FreeType reads the face from for as long as it lives.
+    TMappedFontFile File;
     FT_Face Face = nullptr;
     std::string Family;
     TFaceRendering Rendering;
@@ -202,11 +220,13 @@ struct TFontFace::TImpl {
 };
 
 TFontFace::TImpl::TImpl(FT_Library library, const TFontFile& file, int pixelHeight)
-    : Family(file.Family), Rendering(file.Rendering), LoadFlags(::LoadFlags(file.Rendering)),
-      RenderMode(::RenderMode(file.Rendering)) {
-    if (FT_New_Face(library, file.Path.c_str(), file.Index, &Face) != 0) {
+    : File(file.Path), Family(file.Family), Rendering(file.Rendering),
+      LoadFlags(::LoadFlags(file.Rendering)), RenderMode(::RenderMode(file.Rendering)) {
+    const FT_Error error = FT_New_Memory_Face(library, File.Bytes(),
+                                              static_cast<FT_Long>(File.Size()), file.Index, &Face);
+    if (error != 0) {
         throw std::runtime_error("FreeType cannot load the font file '" + file.Path +
-                                 "' for the family '" + file.Family + "'");
+                                 "' for the family '" + file.Family + "': " + FreeTypeCause(error));
     }
     if (FT_Set_Pixel_Sizes(Face, 0, static_cast<FT_UInt>(pixelHeight)) != 0) {
         FT_Done_Face(Face);

@@ -13,7 +13,8 @@
 // measures the same on every machine with the project's fonts installed.
 //
 // Error policy: a face that cannot be found or loaded at all raises std::runtime_error naming
-// the family; a character the face lacks draws as the face's missing-glyph box.
+// the family, or the font file and why it cannot be read (MappedFontFile.h); a character the
+// face lacks draws as the face's missing-glyph box.
 
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/TextSettings.h"

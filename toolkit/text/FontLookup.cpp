@@ -1,14 +1,15 @@
 #include "toolkit/text/FontLookup.h"
 
 #include "toolkit/text/FontPattern.h"
+#include "toolkit/text/FontconfigStart.h"
 
 #include <fontconfig/fontconfig.h>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -35,17 +36,21 @@ bool HasFamily(FcPattern* pattern, const std::string& family) {
 
 std::optional<TFontFile> Match(const std::string& family, int pixelHeight,
                                const TTextSettings& settings) {
+    RequireMatchMemory(family);
     TPattern pattern(FcPatternCreate());
     if (!pattern) {
-        throw std::runtime_error("fontconfig could not create a pattern for '" + family + "'");
+        throw std::bad_alloc();
     }
-    FcPatternAddString(pattern.get(), FC_FAMILY, AsFc(family));
-    FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, pixelHeight);
+    RaiseIfOutOfMemory(FcPatternAddString(pattern.get(), FC_FAMILY, AsFc(family)));
+    RaiseIfOutOfMemory(FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, pixelHeight));
     AddTextSettings(pattern.get(), settings);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    RaiseIfOutOfMemory(FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern));
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     TPattern match(FcFontMatch(nullptr, pattern.get(), &result));
+    if (!match && result == FcResultOutOfMemory) {
+        throw std::bad_alloc();
+    }
     if (!match || !HasFamily(match.get(), family)) {
         return std::nullopt;
     }
@@ -67,10 +72,6 @@ constexpr size_t MaxRememberedFiles = 256;
 std::map<std::tuple<std::string, int, TTextSettings>, TFontFile> FoundFiles;
 
 TFontFile LookUp(const std::string& family, int pixelHeight, const TTextSettings& settings) {
-    if (FcInit() == FcFalse) {
-        throw std::runtime_error("fontconfig could not be initialised, so no font for '" + family +
-                                 "' can be found; check the fontconfig configuration");
-    }
     std::string wanted = SubstituteFamily(family);
     std::tuple<std::string, int, TTextSettings> key{wanted, pixelHeight, settings};
     if (auto found = FoundFiles.find(key); found != FoundFiles.end()) {
@@ -92,58 +93,6 @@ TFontFile LookUp(const std::string& family, int pixelHeight, const TTextSettings
     return *file;
 }
 
-// fontconfig's start on a thread of its own. The thread calls nothing but FcInit; the caller
-// touches fontconfig and FoundFiles only after joining it, so nothing is shared while it runs.
-class TLookupThread {
-public:
-    TLookupThread() = default;
-    ~TLookupThread() {
-        Join();
-        if (FFontconfigStarted) {
-            // No face cache released it: start-up ended before any face was loaded, or files
-            // were looked up without a face being made of them.
-            FcFini();
-        }
-    }
-    TLookupThread(const TLookupThread&) = delete;
-    TLookupThread& operator=(const TLookupThread&) = delete;
-
-    void Start() {
-        if (FStarted) {
-            return;
-        }
-        FStarted = true;
-        try {
-            // Whether it succeeds or not: the first lookup calls FcInit again, which returns at
-            // once when it is done and otherwise tries again and reports the failure.
-            FThread = std::thread([] { FcInit(); });
-            FFontconfigStarted = true;
-        } catch (const std::system_error&) {
-            // No thread to be had (a limit on threads or memory): fontconfig then starts with
-            // the first lookup, as it would without this thread, only later.
-        }
-    }
-
-    void Join() {
-        if (FThread.joinable()) {
-            FThread.join();
-        }
-    }
-
-    // fontconfig is in use from the first lookup on, whether or not this thread started it.
-    void InUse() { FFontconfigStarted = true; }
-    void Released() { FFontconfigStarted = false; }
-
-private:
-    bool FStarted = false;
-    bool FFontconfigStarted = false;
-    std::thread FThread;
-};
-
-// Destroyed after the face cache, which is made later, so that releasing fontconfig can still
-// wait for the thread.
-TLookupThread LookupThread;
-
 } // namespace
 
 std::string SubstituteFamily(const std::string& family) {
@@ -158,18 +107,15 @@ std::string SubstituteFamily(const std::string& family) {
 }
 
 TFontFile FindFontFile(const std::string& family, int pixelHeight, const TTextSettings& settings) {
-    LookupThread.Join();
-    LookupThread.InUse();
+    AwaitFontconfig();
     return LookUp(family, pixelHeight, settings);
 }
 
 void StartFontLookup() {
-    LookupThread.Start();
+    BeginFontconfigStart();
 }
 
 void ReleaseFontLookup() {
-    LookupThread.Join();
     FoundFiles.clear();
-    FcFini();
-    LookupThread.Released();
+    ReleaseFontconfig();
 }

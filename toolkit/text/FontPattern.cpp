@@ -1,6 +1,7 @@
 #include "toolkit/text/FontPattern.h"
 
 #include <array>
+#include <new>
 #include <utility>
 
 namespace {
@@ -41,13 +42,13 @@ template <class TEnum, std::size_t N>
 void AddConstant(FcPattern* pattern, const char* object, const std::optional<TEnum>& value,
                  const TConstants<TEnum, N>& constants) {
     if (value) {
-        FcPatternAddInteger(pattern, object, ConstantOf(*value, constants));
+        RaiseIfOutOfMemory(FcPatternAddInteger(pattern, object, ConstantOf(*value, constants)));
     }
 }
 
 void AddBool(FcPattern* pattern, const char* object, const std::optional<bool>& value) {
     if (value) {
-        FcPatternAddBool(pattern, object, *value ? FcTrue : FcFalse);
+        RaiseIfOutOfMemory(FcPatternAddBool(pattern, object, *value ? FcTrue : FcFalse));
     }
 }
 
@@ -75,6 +76,12 @@ void ReadBool(FcPattern* match, const char* object, bool& value) {
 }
 
 } // namespace
+
+void RaiseIfOutOfMemory(FcBool done) {
+    if (done == FcFalse) {
+        throw std::bad_alloc();
+    }
+}
 
 // The desktop's settings go into the pattern before fontconfig substitutes it, the way
 // desktops hand theirs over, so that fontconfig's configuration keeps the last word: a rule

@@ -7,6 +7,11 @@
 
 #include <fontconfig/fontconfig.h>
 
+// fontconfig answers FcFalse to adding a value to a pattern, or to substituting one, only when
+// it runs out of memory; raises std::bad_alloc then, so that the pattern is not used without
+// what it lacks.
+void RaiseIfOutOfMemory(FcBool done);
+
 // Adds the settings to a pattern that is still to be substituted, as the desktop's defaults.
 void AddTextSettings(FcPattern* pattern, const TTextSettings& settings);
 

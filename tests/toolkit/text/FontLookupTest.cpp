@@ -3,11 +3,17 @@
 
 #include "toolkit/text/FontLookup.h"
 
+#include "tests/toolkit/text/ProcessLimits.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
+
+using ::testing::HasSubstr;
 
 struct TCase {
     const char* Family;
@@ -58,6 +64,52 @@ TEST(FontLookupTest, GivesTheSameAnswersWhenFontconfigStartsOnTheLookupThread) {
         EXPECT_EQ(threaded[i].Index, alone[i].Index) << Requests[i].Family;
         EXPECT_EQ(threaded[i].Family, alone[i].Family) << Requests[i].Family;
     }
+}
+
+// The message of a lookup that fails.
+std::string LookupFailure() {
+    try {
+        FindFontFile("DejaVu Sans", 12, {});
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    ADD_FAILURE() << "the lookup succeeded";
+    return "";
+}
+
+// fontconfig afresh under a lowered limit: the lookup fails with the cause, whether the start
+// was begun beforehand (and, with no room for a thread, ran at once) or by the lookup itself,
+// and the next lookup tries again and finds the font once the limit is lifted.
+void ExpectTheCauseUnder(int resource, rlim_t limit, const std::string& cause) {
+    for (const bool begun : {false, true}) {
+        ReleaseFontLookup();
+        std::string message;
+        {
+            const TLoweredLimit lowered(resource, limit);
+            if (begun) {
+                StartFontLookup();
+            }
+            message = LookupFailure();
+        }
+        EXPECT_THAT(message, HasSubstr(cause)) << (begun ? "begun beforehand" : "by the lookup");
+        EXPECT_EQ(FindFontFile("DejaVu Sans", 12, {}).Family, "DejaVu Sans");
+    }
+}
+
+TEST(FontLookupTest, NamesTooManyOpenFilesWhenFontconfigCannotReadItsConfiguration) {
+    if (SanitizerBuild) {
+        GTEST_SKIP() << SanitizerSkip;
+    }
+    ExpectTheCauseUnder(RLIMIT_NOFILE, NoDescriptorLeft(), "Too many open files");
+}
+
+TEST(FontLookupTest, NamesTheShortageWhenTooLittleMemoryIsLeftForFontconfig) {
+    if (SanitizerBuild) {
+        GTEST_SKIP() << SanitizerSkip;
+    }
+    // Less than fontconfig is given to start with, and plenty for the test's own steps.
+    ExpectTheCauseUnder(RLIMIT_AS, AddressSpaceLeftOnly(rlim_t{1} << 20),
+                        "not enough memory is left to read the font configuration");
 }
 
 } // namespace
