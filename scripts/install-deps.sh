@@ -37,8 +37,8 @@ test=(
   valgrind
   # the server in an IPC namespace of its own, with another program's segment (unshare, ipcmk)
   util-linux
-  # the check of every shell script
-  shellcheck
+  # the check of every shell script, and the clean-tree check's throwaway checkouts
+  shellcheck git
   # the package checks: desktop entry, AppStream metadata, manual page, the Debian package and
   # the libraries it depends on
   desktop-file-utils appstream man-db dpkg-dev lintian
