@@ -78,8 +78,9 @@ TEST(Art, QuantisingFewOrManyColoursKeepsEveryPixelAndTheTransparentEntry) {
     TPixelBuffer many(64, 64);
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
-            many.Set(x, y, 0xFF000000U | std::uint32_t(x * 4) << 16U | std::uint32_t(y * 4) << 8U |
-                               std::uint32_t((x ^ y) * 4));
+            many.Set(x, y,
+                     0xFF000000U | std::uint32_t(x * 4) << 16U | std::uint32_t(y * 4) << 8U |
+                         std::uint32_t((x ^ y) * 4));
         }
     }
     for (const TPixelBuffer* image : {&clear, &one, &many}) {
