@@ -7,7 +7,8 @@
 #   self      ~/.icons/default/index.theme inherits "default", on the library's own search path
 #   pair      "default" in ~/.icons and "day" in a second folder of XCURSOR_PATH inherit each other
 #   resource  "Xcursor.theme: night" names a theme that inherits itself; the drill drawn at 2
-#             times too ("Xft.dpi: 192"), where the core font's glyphs are scaled
+#             times ("Xft.dpi: 192"), where the core font's glyphs are scaled, then at 1 when
+#             the density changes to 96
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 drill=$1 pointer_shape=$2 mode=$3
@@ -61,10 +62,21 @@ else
 fi
 read -r left1 top1 < <(cell_box 1)
 read -r left15 top15 < <(cell_box 15)
-walk "$((left1 + 30)) $((top1 + 18)) hand the middle of open cell 1" \
-  "$((left1 + GapX)) $((top1 + 18)) arrow the gap between cells 1 and 2" \
-  "$((left15 + LastX)) $((top15 + LastY)) hand the bottom right corner of open cell 15" \
+readonly Stops=(
+  "$((left1 + 30)) $((top1 + 18)) hand the middle of open cell 1"
+  "$((left1 + GapX)) $((top1 + 18)) arrow the gap between cells 1 and 2"
+  "$((left15 + LastX)) $((top15 + LastY)) hand the bottom right corner of open cell 15"
   "450 355 arrow the button выход"
+)
+walk "${Stops[@]}"
+if [ "$mode" = resource ]; then
+  # The pointers loaded anew at the new factor come from the core font too, and the fault,
+  # told already, is not told again.
+  echo 'Xft.dpi: 96' | xrdb -merge || give_up "xrdb could not merge Xft.dpi: 96"
+  poll sized 534 409 || give_up "told 96, the client area stayed $win_w by $win_h, not 534 by 409"
+  factor=1
+  walk "${Stops[@]}"
+fi
 drill_running || fail "the drill ended while the pointer went over its window"
 
 told=$(grep -c 'cursor theme' "$drill_log")

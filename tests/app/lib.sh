@@ -201,6 +201,10 @@ client_stands_still() {
   read -r win_x win_y win_w win_h <<<"$before"
 }
 
+# sized WIDTH HEIGHT: whether the client area stands still at that size. Called through poll.
+# shellcheck disable=SC2317
+sized() { client_stands_still && [ "$win_w" = "$1" ] && [ "$win_h" = "$2" ]; }
+
 # client_geometry: prints the absolute upper-left corner and the size of the client area.
 client_geometry() {
   local geometry

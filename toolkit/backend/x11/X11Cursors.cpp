@@ -186,10 +186,13 @@ bool TX11Cursors::UseTheme(const std::string& theme, int size,
         return false;
     }
     FreeAll();
+    if (theme != FTheme) {
+        // A new theme's faults are news; the same theme at another size or density is not.
+        FToldFault.clear();
+    }
     FTheme = theme;
     FSize = size;
     FResourceDensity = density;
-    FToldFault.clear();
     return true;
 }
 

@@ -67,7 +67,7 @@ private:
     std::string FTheme;
     int FSize = 0;
     std::optional<double> FResourceDensity;
-    // The fault with the themes last told on standard error, while the theme stays.
+    // The fault with the themes last told on standard error, kept while the theme's name stays.
     std::string FToldFault;
     std::map<std::pair<TPointerShape, int>, xcb_cursor_t> FCursors;
     std::map<int, std::unique_ptr<TLibraryContext>> FLibrary;
