@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,12 +131,22 @@ std::vector<std::string> InheritedThemes(std::string_view joined) {
     return themes;
 }
 
+// Only a regular file is read, opened so that opening cannot wait: the library reads a theme's
+// index.theme only where the pointer's file is missing, so a FIFO there may be one it never
+// opens, and the walk must not wait on it either.
 std::optional<std::string> ReadCursorIndexInherits(const std::string& path) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"),
-                                                               &std::fclose);
-    if (!file) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
         return std::nullopt;
     }
+    struct stat status {};
+    std::FILE* opened = nullptr;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        (opened = ::fdopen(descriptor, "r")) == nullptr) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, &std::fclose);
     std::array<char, 8192> line{};
     while (std::fgets(line.data(), int(line.size()), file.get()) != nullptr) {
         if (auto inherits = InheritsOfLine(line.data())) {

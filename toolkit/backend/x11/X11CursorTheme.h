@@ -57,7 +57,7 @@ std::vector<std::string> InheritedThemes(std::string_view joined);
 using TCursorIndexReader = std::function<std::optional<std::string>(const std::string& path)>;
 
 // The reader of the real files, line by line as the library reads them: in pieces of at most
-// 8191 bytes, each of which counts as a line.
+// 8191 bytes, each of which counts as a line. Anything but a regular file is read as none.
 std::optional<std::string> ReadCursorIndexInherits(const std::string& path);
 
 struct TCursorThemeFault {

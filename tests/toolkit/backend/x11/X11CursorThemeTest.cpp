@@ -3,10 +3,13 @@
 
 #include "toolkit/backend/x11/X11CursorTheme.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -217,6 +220,39 @@ TEST(X11CursorTheme, LooksInTheFoldersOfTheSearchPathWithHomeForATilde) {
     EXPECT_EQ(CursorThemeFolders("~a:/b::", "/h"), (std::vector<std::string>{"/ha", "/b", "", ""}));
     EXPECT_EQ(CursorThemeFolders("", "/h"), (std::vector<std::string>{""}));
     EXPECT_EQ(CursorThemeFolders("/b", nullptr), std::nullopt);
+}
+
+// The real files, in a folder of the test's own in the working folder (the build tree).
+TEST(X11CursorTheme, ReadsTheFirstInheritsLineOfARegularFileAndNothingElse) {
+    const std::filesystem::path folder =
+        std::filesystem::current_path() / "X11CursorThemeTest.RealFiles";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "folder");
+    const auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return (folder / name).string();
+    };
+    // A FIFO no one writes to would hold the walk for ever, were it opened to wait.
+    const std::string fifo = (folder / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string Path;
+        std::optional<std::string> Joined;
+    } cases[] = {
+        {write("plain", "[Icon Theme]\nInherits=a,b\nInherits=c\n"), "a:b"},
+        {write("crlf", "Inherits=a;\r\n"), "a:\r"},
+        // The library reads a line in pieces of 8191 bytes, and each piece counts as a line.
+        {write("long", std::string(8191, 'x') + "Inherits=qq\n"), "qq"},
+        {write("longer", std::string(8192, 'x') + "Inherits=qq\n"), std::nullopt},
+        {write("none", "Name=x\n"), std::nullopt},
+        {(folder / "missing").string(), std::nullopt},
+        {(folder / "folder").string(), std::nullopt},
+        {fifo, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadCursorIndexInherits(c.Path), c.Joined) << c.Path;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
