@@ -60,10 +60,6 @@ fills_at() {
   pixels "$1" "${points[@]}"
 }
 
-# Called through poll.
-# shellcheck disable=SC2317
-sized() { client_stands_still && [ "$win_w" = "$1" ] && [ "$win_h" = "$2" ]; }
-
 # What a drill started at 192 shows with the same cells marked.
 set_density 192
 start_drill "$drill"

@@ -46,43 +46,6 @@ readonly ShortStops=(
   "450 355 arrow the button выход"
 )
 
-# The images of the shapes as they are kept, and the factor they are looked for at.
-pointers='' factor=1
-# Both are called through poll.
-# shellcheck disable=SC2317
-shape_now() { "$pointer_shape" show "$pointers" "$factor"; }
-# shellcheck disable=SC2317
-shows() { [ "$(shape_now)" = "$1" ]; }
-
-# walk STOP...: moves the pointer to each stop in turn (client coordinates at factor 1) and
-# waits for the shape wanted there.
-walk() {
-  local stop x y want where
-  for stop in "$@"; do
-    read -r x y want where <<<"$stop"
-    x=$((factor * x)) y=$((factor * y))
-    at "$x" "$y"
-    # A wrong shape may be the one before it still showing; only the right one ends the wait.
-    poll shows "$want" ||
-      give_up "at $factor times, over $where ($x,$y) the pointer shows $(shape_now), not the $want"
-    echo "at $factor times, over $where ($x,$y): the $want"
-  done
-}
-
-# Called through poll.
-# shellcheck disable=SC2317
-drill_window() {
-  xdotool search --onlyvisible --pid "$drill_pid" --class '^evens$' 2>/dev/null | head -n 1 | grep .
-}
-
-# The window at 2 times is larger than this screen, so no screenshot is taken of it; the drill
-# is up once its window is there and stands still.
-await_scaled_window() {
-  poll drill_window >/dev/null ||
-    give_up "the drill showed no window of class 'evens' within $WaitSeconds s"
-  use_window "$(drill_window)"
-}
-
 # The images of the two shapes with the machine's cursor theme, if it has one, and without one,
 # taken before the drill's window is there and before the density is set.
 no_themes=$scratch/no-themes

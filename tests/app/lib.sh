@@ -201,6 +201,10 @@ client_stands_still() {
   read -r win_x win_y win_w win_h <<<"$before"
 }
 
+# sized WIDTH HEIGHT: whether the client area stands still at that size. Called through poll.
+# shellcheck disable=SC2317
+sized() { client_stands_still && [ "$win_w" = "$1" ] && [ "$win_h" = "$2" ]; }
+
 # client_geometry: prints the absolute upper-left corner and the size of the client area.
 client_geometry() {
   local geometry
@@ -272,6 +276,45 @@ at() {
 # The box of cell K (1 to 15): prints its left and top.
 cell_box() {
   echo "${CELL_LEFT[$1 - 1]}" "${CELL_TOP[$1 - 1]}"
+}
+
+# The pointer's shape, read with POINTER_SHAPE (tests/toolkit/backend/x11/PointerShape.cpp):
+# pointer_shape names it, pointers the folder of the shapes' images it learnt, factor the
+# factor the window is drawn at.
+pointer_shape='' pointers='' factor=1
+# Both are called through poll.
+# shellcheck disable=SC2317
+shape_now() { "$pointer_shape" show "$pointers" "$factor"; }
+# shellcheck disable=SC2317
+shows() { [ "$(shape_now)" = "$1" ]; }
+
+# walk STOP...: moves the pointer to each stop in turn ("X Y SHAPE WHERE...", client
+# coordinates at factor 1) and waits for the shape wanted there.
+walk() {
+  local stop x y want where
+  for stop in "$@"; do
+    read -r x y want where <<<"$stop"
+    x=$((factor * x)) y=$((factor * y))
+    at "$x" "$y"
+    # A wrong shape may be the one before it still showing; only the right one ends the wait.
+    poll shows "$want" ||
+      give_up "at $factor times, over $where ($x,$y) the pointer shows $(shape_now), not the $want"
+    echo "at $factor times, over $where ($x,$y): the $want"
+  done
+}
+
+# Called through poll.
+# shellcheck disable=SC2317
+drill_window() {
+  xdotool search --onlyvisible --pid "$drill_pid" --class '^evens$' 2>/dev/null | head -n 1 | grep .
+}
+
+# await_scaled_window: the window at 2 times may be larger than the screen, so no screenshot is
+# taken of it; the drill is up once its window is there and stands still.
+await_scaled_window() {
+  poll drill_window >/dev/null ||
+    give_up "the drill showed no window of class 'evens' within $WaitSeconds s"
+  use_window "$(drill_window)"
 }
 
 # The point where a cell shows its fill: below the digits, on the box's middle.

@@ -1,12 +1,17 @@
 #include "toolkit/backend/x11/X11Cursors.h"
 
 #include "toolkit/backend/x11/X11Connection.h"
+#include "toolkit/backend/x11/X11CursorTheme.h"
+#include "toolkit/backend/x11/X11Density.h"
 #include "toolkit/backend/x11/X11Reply.h"
 #include "toolkit/backend/x11/X11ReplyData.h"
-#include "toolkit/backend/x11/X11Resources.h"
+#include "toolkit/backend/x11/X11ResourceDatabase.h"
 
-#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <xcb/xcb_cursor.h>
 
@@ -141,6 +146,14 @@ xcb_pixmap_t ScaledGlyphBitmap(xcb_connection_t* c, xcb_gcontext_t gc, xcb_drawa
 
 } // namespace
 
+// What the library is given for one factor: the screen it reads, whose root is the window
+// holding the resources it reads, and the context it made from them. The context keeps the
+// root, and makes its pictures on it, for as long as it lives.
+struct TX11Cursors::TLibraryContext {
+    xcb_screen_t Screen;
+    xcb_cursor_context_t* Context = nullptr;
+};
+
 TX11Cursors::TX11Cursors(TX11Connection& connection) : FConnection(connection) {}
 
 TX11Cursors::~TX11Cursors() {
@@ -155,15 +168,31 @@ void TX11Cursors::FreeAll() {
         }
     }
     FCursors.clear();
+    for (const auto& [factor, library] : FLibrary) {
+        if (library->Context != nullptr) {
+            xcb_cursor_context_free(library->Context);
+        }
+        xcb_destroy_window(FConnection.Get(), library->Screen.root);
+    }
+    FLibrary.clear();
 }
 
-bool TX11Cursors::UseTheme(const std::string& theme, int size) {
-    if (theme == FTheme && size == FSize) {
+bool TX11Cursors::UseTheme(const std::string& theme, int size,
+                           const TX11ResourceDatabase& resources) {
+    const std::optional<std::string> densityText = resources.Find("Xft", "Xft", "dpi");
+    const std::optional<double> density =
+        densityText ? ParseScreenDensity(*densityText) : std::nullopt;
+    if (theme == FTheme && size == FSize && density == FResourceDensity) {
         return false;
     }
     FreeAll();
+    if (theme != FTheme) {
+        // A new theme's faults are news; the same theme at another size or density is not.
+        FToldFault.clear();
+    }
     FTheme = theme;
     FSize = size;
+    FResourceDensity = density;
     return true;
 }
 
@@ -179,13 +208,15 @@ xcb_cursor_t TX11Cursors::Cursor(TPointerShape shape, int factor) {
     const TShapeNames names = NamesOf(shape);
     xcb_cursor_t cursor = XCB_CURSOR_NONE;
     if (factor == 1) {
-        cursor = LoadThemed(names.ThemeName, names.CssName, factor);
+        if (ThemesEnd()) {
+            cursor = LoadThemed(names.ThemeName, names.CssName, factor);
+        }
         if (cursor == XCB_CURSOR_NONE) {
             cursor = Glyph(names.CoreGlyph);
         }
     } else {
         // The theme "core" asks for the glyphs themselves, which only ScaledGlyph enlarges.
-        if (FTheme != "core") {
+        if (FTheme != "core" && ThemesEnd()) {
             cursor = LoadThemed(names.ThemeName, names.CssName, factor);
         }
         if (cursor == XCB_CURSOR_NONE) {
@@ -206,35 +237,52 @@ xcb_cursor_t TX11Cursors::Glyph(std::uint16_t coreGlyph) {
     return cursor;
 }
 
-// libxcb-cursor has no way to be told a theme or a size: it takes XCURSOR_THEME and
-// XCURSOR_SIZE, else Xcursor.theme and Xcursor.size, else for the size Xft.dpi, from the
-// RESOURCE_MANAGER of the screen it is given, else the screen's size. So it is given a screen
-// whose root is a window of this connection's own, whose RESOURCE_MANAGER holds the three lines
-// it reads, and no more: the desktop's own Xft.dpi, for the size at factor 1 where none is named;
-// before it, at a larger factor, "Xcursor.size: <factor times the ordinary size>"; after it the
-// theme and the size of the desktop's settings, which come later and so win, as the environment
-// does over all. The window also serves the library as the drawable its pictures are made on.
-std::string TX11Cursors::LibraryResources(int factor) {
+// The library reads the theme's files each time it loads a pointer, so they are walked each
+// time before: a theme that inherits itself would end the program there. Each shape is loaded
+// once per factor and theme, so this is not on the way of every move.
+bool TX11Cursors::ThemesEnd() {
+    const std::optional<std::vector<std::string>> folders =
+        CursorThemeFolders(std::getenv("XCURSOR_PATH"), std::getenv("HOME"));
+    if (!folders) {
+        return true;
+    }
+    std::vector<std::string> themes;
+    if (!FTheme.empty()) {
+        themes.push_back(FTheme);
+    }
+    themes.emplace_back("default");
+    const std::optional<TCursorThemeFault> fault =
+        FindCursorThemeFault(*folders, themes, ReadCursorIndexInherits);
+    if (!fault) {
+        return true;
+    }
+    if (std::string message = fault->Message(); message != FToldFault) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
+        FToldFault = std::move(message);
+    }
+    return false;
+}
+
+// libxcb-cursor has no way to be told a theme or a size: it takes Xcursor.theme and
+// Xcursor.size, else for the size Xft.dpi, from the RESOURCE_MANAGER of the screen it is given,
+// else the screen's size; only XCURSOR_SIZE in the environment wins over them. So it is given a
+// screen whose root is a window of this connection's own, whose RESOURCE_MANAGER holds the
+// three lines it reads, and no more: the desktop's own Xft.dpi, for the size at factor 1 where
+// none is named; before it, at a larger factor, "Xcursor.size: <factor times the ordinary
+// size>"; after it the theme and the size of the desktop's settings, which come later and so
+// win. The window also serves the library as the drawable its pictures are made on.
+std::string TX11Cursors::LibraryResources(int factor) const {
     std::string text;
     if (factor > 1) {
         text += "Xcursor.size: " + std::to_string(OrdinaryThemeSize * factor) + "\n";
     }
-    // The library takes the last line of a name; a line longer than any density is written
-    // would only make the request large.
-    const std::string resources = ReadResourceManager(FConnection).value_or("");
-    constexpr std::string_view DensityKey = "Xft.dpi:";
-    constexpr std::size_t LongestDensityLine = 64;
-    std::string_view density;
-    for (std::size_t start = 0; start < resources.size();) {
-        const std::size_t end = std::min(resources.find('\n', start), resources.size());
-        const std::string_view line = std::string_view(resources).substr(start, end - start);
-        if (line.starts_with(DensityKey) && line.size() <= LongestDensityLine) {
-            density = line;
-        }
-        start = end + 1;
-    }
-    if (!density.empty()) {
-        text.append(density).append("\n");
+    if (FResourceDensity) {
+        // The shortest text that reads back as the same number: the library reads the value as
+        // it would read the resource's own text.
+        std::array<char, 32> number{};
+        const auto written =
+            std::to_chars(number.data(), number.data() + number.size(), *FResourceDensity);
+        text.append("Xft.dpi: ").append(number.data(), written.ptr).append("\n");
     }
     if (!FTheme.empty()) {
         text += "Xcursor.theme: " + FTheme + "\n";
@@ -245,34 +293,45 @@ std::string TX11Cursors::LibraryResources(int factor) {
     return text;
 }
 
+// One context per factor, made when a pointer is first loaded at that factor and kept until the
+// theme changes: making one reads the resources it is given and asks the server for its
+// picture formats. Nothing when the library cannot make one.
+xcb_cursor_context_t* TX11Cursors::LibraryContext(int factor) {
+    if (const auto found = FLibrary.find(factor); found != FLibrary.end()) {
+        return found->second->Context;
+    }
+    const std::string text = LibraryResources(factor);
+    xcb_connection_t* c = FConnection.Get();
+    auto library = std::make_unique<TLibraryContext>(TLibraryContext{*FConnection.Screen()});
+    const xcb_window_t holder = xcb_generate_id(c);
+    xcb_create_window(c, 0, holder, library->Screen.root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, holder, XCB_ATOM_RESOURCE_MANAGER,
+                        XCB_ATOM_STRING, 8, std::uint32_t(text.size()), text.data());
+    library->Screen.root = holder;
+    if (xcb_cursor_context_new(c, &library->Screen, &library->Context) < 0) {
+        library->Context = nullptr;
+    }
+    return FLibrary.emplace(factor, std::move(library)).first->second->Context;
+}
+
 // At factor 1 the shape's names are asked for, and where no theme has them the library gives
 // the core font's glyph by that name, at its one size. At a larger factor "./<name>" is asked
 // for instead: the library opens the same file of the same theme but knows no glyph of that
 // name, and gives nothing, so that the glyph is scaled here.
 xcb_cursor_t TX11Cursors::LoadThemed(const char* themeName, const char* cssName, int factor) {
-    const std::string text = LibraryResources(factor);
-    xcb_connection_t* c = FConnection.Get();
-    xcb_screen_t screen = *FConnection.Screen();
-    const xcb_window_t holder = xcb_generate_id(c);
-    xcb_create_window(c, 0, holder, screen.root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, holder, XCB_ATOM_RESOURCE_MANAGER,
-                        XCB_ATOM_STRING, 8, std::uint32_t(text.size()), text.data());
-    screen.root = holder;
-    xcb_cursor_t cursor = XCB_CURSOR_NONE;
-    xcb_cursor_context_t* context = nullptr;
-    if (xcb_cursor_context_new(c, &screen, &context) >= 0) {
-        const std::string prefix = factor > 1 ? "./" : "";
-        for (const char* name : {themeName, cssName}) {
-            cursor = xcb_cursor_load_cursor(context, (prefix + name).c_str());
-            if (cursor != XCB_CURSOR_NONE) {
-                break;
-            }
-        }
-        xcb_cursor_context_free(context);
+    xcb_cursor_context_t* context = LibraryContext(factor);
+    if (context == nullptr) {
+        return XCB_CURSOR_NONE;
     }
-    xcb_destroy_window(c, holder);
-    return cursor;
+    const std::string prefix = factor > 1 ? "./" : "";
+    for (const char* name : {themeName, cssName}) {
+        const xcb_cursor_t cursor = xcb_cursor_load_cursor(context, (prefix + name).c_str());
+        if (cursor != XCB_CURSOR_NONE) {
+            return cursor;
+        }
+    }
+    return XCB_CURSOR_NONE;
 }
 
 xcb_cursor_t TX11Cursors::ScaledGlyph(std::uint16_t coreGlyph, int factor) {

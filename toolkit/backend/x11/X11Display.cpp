@@ -28,7 +28,8 @@ public:
                     program_invocation_short_name),
           FEvents(FConnection, FEventQueue, FWindows, FSettings),
           FStartupId(UsableStartupId(std::move(startupId))) {
-        FCursors.UseTheme(FSettings.Settings().CursorTheme, FSettings.Settings().CursorSize);
+        FCursors.UseTheme(FSettings.Settings().CursorTheme, FSettings.Settings().CursorSize,
+                          FSettings.Resources());
         // Every window is made with the arrow. Loading it reads the cursor theme's files and
         // asks the server three questions in turn; here that overlaps whatever the program
         // does meanwhile (fontconfig's start) instead of holding up the first window.
@@ -87,7 +88,8 @@ private:
             // Before the toolkit hears of it, so that the pointers it sets from now on, at any
             // factor, are of the new theme; the windows' present pointers follow at once.
             const TDesktopSettings& settings = FSettings.Settings();
-            if (FCursors.UseTheme(settings.CursorTheme, settings.CursorSize)) {
+            if (FCursors.UseTheme(settings.CursorTheme, settings.CursorSize,
+                                  FSettings.Resources())) {
                 for (const auto& [id, window] : FWindows) {
                     window->PointerThemeChanged();
                 }

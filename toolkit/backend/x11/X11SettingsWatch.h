@@ -36,6 +36,8 @@ public:
     TX11SettingsWatch& operator=(const TX11SettingsWatch&) = delete;
 
     const TDesktopSettings& Settings() const { return FSettings; }
+    // The resources as last read.
+    const TX11ResourceDatabase& Resources() const { return FResources.Database(); }
 
     // The application has new names (its first window gives them): its own resources are
     // looked up under them from now on.
