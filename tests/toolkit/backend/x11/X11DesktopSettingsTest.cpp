@@ -155,6 +155,29 @@ TEST(X11DesktopSettings, AnXftDpiResourceThatIsNoDensityIsToldUnlessTheManagerNa
     EXPECT_TRUE(overridden.Problems.empty());
 }
 
+TEST(X11DesktopSettings, TheWarningQuotesAShortPrefixOfAHostileValueOnOneLine) {
+    const std::string told = " is not a positive number of dots per inch; the windows are drawn "
+                             "for the ordinary 96";
+    const struct {
+        const char* Name;
+        std::string Value;
+        std::string Quoted;
+    } cases[] = {
+        {"four million nines", std::string(4000000, '9') + "x",
+         "\"" + std::string(40, '9') + "\"... (4000001 bytes)"},
+        {"an escape sequence and a bell", "\x1B]0;owned\x07\x1B[2J",
+         "\"\\x1B]0;owned\\x07\\x1B[2J\""},
+        {"a line feed written as an escape", "1\\n92", "\"1\\x0A92\""},
+        {"bytes that are no UTF-8", "\xFF\xFE", "\"\\xFF\\xFE\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TX11SettingsReading reading = Read("Xft.dpi: " + c.Value + "\n");
+        ASSERT_EQ(reading.Problems.size(), 1U);
+        EXPECT_EQ(reading.Problems[0], "the X resource Xft.dpi " + c.Quoted + told);
+    }
+}
+
 TEST(X11DesktopSettings, ResourceTypingErrorsLeaveTheirValuesUnsetQuietly) {
     const TX11SettingsReading reading =
         Read("*doubleClickTime: 0\n*look: classical\n*accessible: maybe\nXft.antialias: o\n"
