@@ -234,7 +234,8 @@ TX11SettingsReading ReadDesktopSettings(const TX11ResourceDatabase& resources,
     TDesktopSettings& settings = reading.Settings;
     settings.DoubleClickTime = DoubleClickTime(resources, instance, className, manager);
     // "*look: classic" asks for the classic look of buttons and frames.
-    settings.ClassicLook = resources.Find(instance, className, "look") == "classic";
+    const std::optional<std::string> look = resources.Find(instance, className, "look");
+    settings.ClassicLook = look && IsResourceWord(*look, "classic");
     // "*accessible: true"; a value that is no boolean leaves the mode off.
     const std::optional<std::string> accessible = resources.Find(instance, className, "accessible");
     settings.AccessibleMode = accessible && ResourceBoolean(*accessible).value_or(false);
