@@ -267,7 +267,10 @@ TEST(X11DesktopSettings, EveryResourceIsReadTrimmedInAnyCaseAndToItsFirstNul) {
         {"Xcursor.size: 0x30\n", none},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Read(c.Text).Settings, c.Settings) << c.Text;
+        const TX11SettingsReading reading = Read(c.Text);
+        EXPECT_EQ(reading.Settings, c.Settings) << c.Text;
+        // An invalid value here is a typing error left unset quietly; Xft.dpi is always valid.
+        EXPECT_TRUE(reading.Problems.empty()) << c.Text << ": " << reading.Problems.front();
     }
 }
 
