@@ -199,3 +199,8 @@ std::optional<std::string> ReadResourceManager(TX11Connection& connection) {
 }
 
 TX11Resources::TX11Resources(TX11Connection& connection) : FDatabase(ReadDatabase(connection)) {}
+
+void TX11Resources::ReadAgain(TX11Connection& connection) {
+    FDatabase = TX11ResourceDatabase();
+    FDatabase = ReadDatabase(connection);
+}

@@ -49,6 +49,10 @@ public:
 
     const TX11ResourceDatabase& Database() const { return FDatabase; }
 
+    // Reads all again, the old database dropped first so that a change costs no more memory
+    // than the start; empty when the reading raises EDisplayError.
+    void ReadAgain(TX11Connection& connection);
+
 private:
     TX11ResourceDatabase FDatabase;
 };
