@@ -36,8 +36,10 @@ void CheckMessage(const std::string& message, const char* what) {
     }
 }
 
-// The look-ups the display makes, and a few of names the text may hold.
-void CheckLookUps(const TX11ResourceDatabase& database, std::size_t textBytes) {
+// The look-ups the display makes, and a few of names the text may hold. The same text added
+// twice gives the same values: each line of the second copy overrides its twin.
+void CheckLookUps(const TX11ResourceDatabase& database, const TX11ResourceDatabase& twice,
+                  std::size_t textBytes) {
     struct TLookUp {
         const char* Instance;
         const char* Class;
@@ -54,6 +56,9 @@ void CheckLookUps(const TX11ResourceDatabase& database, std::size_t textBytes) {
     for (const TLookUp& lookUp : lookUps) {
         const std::optional<std::string> value =
             database.Find(lookUp.Instance, lookUp.Class, lookUp.Resource);
+        if (twice.Find(lookUp.Instance, lookUp.Class, lookUp.Resource) != value) {
+            Fault("a text added twice that reads otherwise than once");
+        }
         if (!value) {
             continue;
         }
@@ -142,7 +147,10 @@ void CheckStartupId(std::string_view id) {
 bool FuzzResources(std::string_view text) {
     TX11ResourceDatabase database;
     database.Add(text);
-    CheckLookUps(database, text.size());
+    TX11ResourceDatabase twice;
+    twice.Add(text);
+    twice.Add(text);
+    CheckLookUps(database, twice, text.size());
     const TX11SettingsReading reading = ReadDesktopSettings(database, "evens", "Evens", nullptr);
     for (const std::string& problem : reading.Problems) {
         CheckMessage(problem, "a problem");

@@ -10,13 +10,13 @@
 // not). In a value "\n" is a new line, "\ooo" the byte of that octal number, and "\" before
 // any other character stands for that character: "\\" for a backslash. Every value is kept
 // without the blanks around it, escaped ones too, so that "*look: classic " reads as "classic"
-// wherever it is used. The text ends at its first NUL, as X's own reader takes it (a C string),
-// and a value at the first NUL that an escape gives: "Xft.dpi: 192" followed by a NUL is 192
-// and nothing after it counts. Lines that start with "!" are
-// comments. Lines that start with "#" are left out, "#include" among them: xrdb, the usual
-// way in, has already replaced them with the files they name, and following them here would
-// mean reading more files at start-up. A line that is none of these (no colon, a character
-// that no name holds) is skipped and the lines after it still count. A line may end in CR LF.
+// wherever it is used. The text ends at its first NUL, as X's own reader takes it (a C
+// string), and a value at the first NUL that an escape gives: "Xft.dpi: 192" followed by a NUL
+// is 192, and nothing after it counts. Lines that start with "!" are comments. Lines that
+// start with "#" are left out, "#include" among them: xrdb, the usual way in, has already
+// replaced them with the files they name, and following them here would mean reading more
+// files at start-up. A line that is none of these (no colon, a character that no name holds)
+// is skipped and the lines after it still count. A line may end in CR LF.
 //
 // Where several lines match, the one that X's own resource manager would choose wins,
 // comparing level by level from the left: a level that a line names (by name, class or "?")
