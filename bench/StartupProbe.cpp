@@ -1,7 +1,8 @@
 // Measures how long a program takes from being started to showing its first frame on X, what it
 // costs by then, whether it rests afterwards, and how fast it answers a press.
 //
-//   drill_startup_probe X Y RRGGBB [--press PX PY RRGGBB[,RRGGBB...]] -- COMMAND [ARGS...]
+//   drill_startup_probe X Y RRGGBB [--press PX PY RRGGBB[,RRGGBB...]] [--resources FILE]
+//                       -- COMMAND [ARGS...]
 //
 // The probe watches the root window for a newly mapped child, starts COMMAND, waits for the
 // mapping and then reads the pixel at (X, Y) of that window until it has the colour RRGGBB (hex):
@@ -9,7 +10,9 @@
 // time (user and system) and its peak resident memory (VmHWM); then it waits two seconds and
 // takes the CPU time spent meanwhile. With --press it then moves the pointer to (PX, PY) of the
 // window, lets the program settle, presses the first button there through XTEST and reads that
-// pixel until it has one of the colours given. It prints one line:
+// pixel until it has one of the colours given. With --resources the first screen's
+// RESOURCE_MANAGER holds the bytes of FILE, as they are, while COMMAND runs, and is removed
+// afterwards. It prints one line:
 //
 //   FIRST_MS PEAK_KB CPU_MS IDLE_CPU_MS PRESS_MS
 //
@@ -134,6 +137,7 @@ struct TArguments {
     int Y = 0;
     long Colour = 0;
     std::optional<TPressCheck> Press;
+    std::optional<std::string> ResourcesFile;
     char** Command = nullptr;
 };
 
@@ -153,8 +157,8 @@ int ParseNumber(const std::string& text) {
 
 TArguments ParseArguments(int argc, char** argv) {
     const std::string usage =
-        "usage: drill_startup_probe X Y RRGGBB [--press PX PY RRGGBB[,RRGGBB...]] -- COMMAND "
-        "[ARGS...]";
+        "usage: drill_startup_probe X Y RRGGBB [--press PX PY RRGGBB[,RRGGBB...]] "
+        "[--resources FILE] -- COMMAND [ARGS...]";
     std::vector<std::string> words(argv + 1, argv + argc);
     if (words.size() < 5) {
         Fail(usage);
@@ -175,6 +179,13 @@ TArguments ParseArguments(int argc, char** argv) {
         }
         arguments.Press = press;
         next += 4;
+    }
+    if (words[next] == "--resources") {
+        if (words.size() < next + 4) {
+            Fail(usage);
+        }
+        arguments.ResourcesFile = words[next + 1];
+        next += 2;
     }
     if (words[next] != "--" || next + 1 >= words.size()) {
         Fail(usage);
@@ -275,6 +286,30 @@ double TimePress(xcb_connection_t* connection, xcb_window_t root, xcb_window_t w
     return std::chrono::duration<double, std::milli>(answered - pressed).count();
 }
 
+// The bytes of a file, read whole.
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    if (!file) {
+        Fail("cannot read " + path);
+    }
+    return bytes.str();
+}
+
+// Sets the root's RESOURCE_MANAGER to the bytes, in pieces that fit any request.
+void SetResources(xcb_connection_t* connection, xcb_window_t root, const std::string& bytes) {
+    constexpr std::size_t Piece = 65536;
+    xcb_delete_property(connection, root, XCB_ATOM_RESOURCE_MANAGER);
+    for (std::size_t at = 0; at < bytes.size(); at += Piece) {
+        const std::size_t length = std::min(Piece, bytes.size() - at);
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, root, XCB_ATOM_RESOURCE_MANAGER,
+                            XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(length),
+                            bytes.data() + at);
+    }
+    RoundTrip(connection);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -289,6 +324,9 @@ int main(int argc, char** argv) {
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     const std::uint32_t mask[] = {XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
     xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, mask);
+    if (arguments.ResourcesFile) {
+        SetResources(connection, screen->root, FileBytes(*arguments.ResourcesFile));
+    }
     // A round trip: the selection is in force before the program can map anything.
     RoundTrip(connection);
 
@@ -319,6 +357,10 @@ int main(int argc, char** argv) {
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
+    if (arguments.ResourcesFile) {
+        xcb_delete_property(connection, screen->root, XCB_ATOM_RESOURCE_MANAGER);
+        RoundTrip(connection);
+    }
     xcb_disconnect(connection);
 
     std::printf("%.2f %ld %.2f %.2f %s\n",

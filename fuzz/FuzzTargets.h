@@ -26,3 +26,9 @@ bool FuzzConversion(std::string_view text);
 // ParseXSettings on a settings manager's property, and the desktop settings composed from what
 // it takes: a refusal must say why, and what is taken must fit in the bytes it came from.
 bool FuzzXSettings(std::span<const std::byte> bytes);
+
+// X resources as the display reads them: the database from the text, its look-ups, and the
+// desktop settings from it; the text's start as one value, read alike with blanks around it and
+// in capitals; and the text as a launcher's startup id, sent and read back whole or refused in
+// one short line. True when the text gives the display any setting or problem.
+bool FuzzResources(std::string_view text);

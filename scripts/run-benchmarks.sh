@@ -10,11 +10,52 @@
 # from starting the program to its first frame on the screen, the CPU time it used by then, its
 # peak resident memory by then, the CPU time of the two seconds after it, and the time from a
 # press on an open cell to the cell's fill on the screen; and the ratio of the drill's median to
-# the same-frame floor's. With valgrind installed it also counts the instructions of creating the
+# the same-frame floor's. Then the drill's start-up with the largest X resources it reads
+# (RESOURCE_MANAGER of 4 MB, of other programs' lines and of the shortest lines kept) beside
+# an empty database. With valgrind installed it also counts the instructions of creating the
 # main window headless.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 runs=${RUNS:-15}
+
+# On the virtual display: run-benchmarks.sh --resources BUILD_DIR
+if [ "${1:-}" = --resources ]; then
+  build=$2
+  probe=$build/bench/drill_startup_probe
+  work=$(mktemp -d "${TMPDIR:-/tmp}/resources.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  : >"$work/empty"
+  # 4 MB (4194304 bytes) at most, as much as the drill reads.
+  awk 'BEGIN { while (1) { l = sprintf("program%d.resource%d: value %d\n", i, i, i)
+                           if (n + length(l) > 4194304) break; printf "%s", l; n += length(l); i++ } }' \
+    >"$work/lines"
+  awk 'BEGIN { for (n = 0; n + 5 <= 4194304; n += 5) printf "a.b:\n" }' >"$work/shortest"
+  kinds=(empty lines shortest)
+  for kind in "${kinds[@]}"; do
+    HOME=$work "$probe" 405 260 dcffdc --resources "$work/$kind" -- "$build/app/evens" >/dev/null
+  done
+  for _ in $(seq "$runs"); do
+    for kind in "${kinds[@]}"; do
+      HOME=$work "$probe" 405 260 dcffdc --resources "$work/$kind" -- "$build/app/evens" \
+        >>"$work/$kind.samples"
+    done
+  done
+  # median KIND COLUMN: of the first frame (1) or the peak kB (2).
+  median() { cut -d' ' -f"$2" "$work/$1.samples" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+  printf '%-40s %12s %12s\n' "RESOURCE_MANAGER, $runs runs each (median)" "first frame" "peak memory"
+  read -r empty_ms empty_kb <<<"$(median empty 1) $(median empty 2)"
+  for kind in "${kinds[@]}"; do
+    read -r ms kb <<<"$(median "$kind" 1) $(median "$kind" 2)"
+    case $kind in
+      empty) what="empty" ;;
+      lines) what="4 MB of other programs' lines" ;;
+      shortest) what="4 MB of \"a.b:\" lines" ;;
+    esac
+    awk -v w="$what" -v ms="$ms" -v kb="$kb" -v ems="$empty_ms" -v ekb="$empty_kb" 'BEGIN {
+      printf "  %-38s %7.2f ms %7.2f MB   (+%.2f ms, +%.2f MB)\n", w, ms, kb / 1024, ms - ems, (kb - ekb) / 1024 }'
+  done
+  exit 0
+fi
 
 # On the virtual display: run-benchmarks.sh --startup BUILD_DIR
 if [ "${1:-}" = --startup ]; then
@@ -109,6 +150,10 @@ echo
 echo "== Whole process under Xvfb, no window manager: the drill, the same first view drawn by hand"
 echo "   without the toolkit (same-frame floor), and a bare white window (bare-window floor)"
 "$here/with-xvfb.sh" -- "$here/run-benchmarks.sh" --startup "$build"
+
+echo
+echo "== The drill's start-up with the largest X resources it reads, beside an empty database"
+"$here/with-xvfb.sh" -- "$here/run-benchmarks.sh" --resources "$build"
 
 if command -v valgrind >/dev/null; then
   echo

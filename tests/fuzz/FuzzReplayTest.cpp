@@ -206,6 +206,35 @@ TEST(XSettingsTarget, SurvivesEveryMutationOfTheSeeds) {
     }
 }
 
+TEST(ResourcesTarget, ReadsTheSeedDatabases) {
+    EXPECT_TRUE(FuzzResources(AsText(Seed("FUZZ_RESOURCES_DESKTOP"))));
+    EXPECT_TRUE(FuzzResources(AsText(Seed("FUZZ_RESOURCES_ESCAPES"))));
+}
+
+TEST(ResourcesTarget, GivesNothingForTextsThatSetNothing) {
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        "",
+        "! *look: classic\n",
+        "#include \"x\"\n",
+        "evens.panel.look: classic\n",
+        "\0*look: classic\n"s,
+        "*look: themed\n*doubleClickTime: 4OO\nXft.antialias: maybe\n",
+        std::string(5000, '\\'),
+    };
+    for (const std::string& text : cases) {
+        EXPECT_FALSE(FuzzResources(text)) << text;
+    }
+}
+
+TEST(ResourcesTarget, SurvivesEveryMutationOfTheSeeds) {
+    for (const char* name : {"FUZZ_RESOURCES_DESKTOP", "FUZZ_RESOURCES_ESCAPES"}) {
+        ForEachMutation(Seed(name), 1, [](const std::vector<std::byte>& bytes) {
+            EXPECT_NO_THROW(FuzzResources(AsText(bytes))) << bytes.size() << " bytes";
+        });
+    }
+}
+
 // Each folder of fuzz/corpus is named after its target.
 TEST(FuzzCorpus, EveryFileRunsThroughItsTarget) {
     using TTarget = std::function<bool(const std::vector<std::byte>&)>;
@@ -215,6 +244,7 @@ TEST(FuzzCorpus, EveryFileRunsThroughItsTarget) {
          [](const std::vector<std::byte>& b) { return FuzzFormDefinition(AsText(b)); }},
         {"conversion", [](const std::vector<std::byte>& b) { return FuzzConversion(AsText(b)); }},
         {"xsettings", [](const std::vector<std::byte>& b) { return FuzzXSettings(b); }},
+        {"resources", [](const std::vector<std::byte>& b) { return FuzzResources(AsText(b)); }},
     };
     std::istringstream index(std::string(FindResource("FUZZ_CORPUS_INDEX").Text()));
     std::set<std::string> seeded;

@@ -1,6 +1,7 @@
 #include "toolkit/backend/x11/X11DesktopSettings.h"
 
 #include "toolkit/backend/x11/X11Density.h"
+#include "toolkit/backend/x11/X11QuotedText.h"
 #include "toolkit/backend/x11/X11ResourceBoolean.h"
 #include "toolkit/backend/x11/X11TextSettings.h"
 
@@ -49,6 +50,19 @@ std::optional<std::string> ThemeName(std::string_view name) {
         }
     }
     return name.empty() ? std::nullopt : std::optional<std::string>(name);
+}
+
+// The bytes of a resource's value that a warning quotes, at most.
+constexpr std::size_t QuotedResourceBytes = 40;
+
+// A resource's value for a warning of one line: a short prefix, escaped (QuotedText), and
+// the whole length where the value is longer.
+std::string QuotedResource(std::string_view value) {
+    std::string quoted = QuotedText(value, QuotedResourceBytes);
+    if (value.size() > QuotedResourceBytes) {
+        quoted += " (" + std::to_string(value.size()) + " bytes)";
+    }
+    return quoted;
 }
 
 std::string FormatNumber(double value) {
@@ -140,9 +154,9 @@ std::optional<double> ResourceDensity(const TX11ResourceDatabase& resources,
     if (const std::optional<double> dpi = ParseScreenDensity(*value)) {
         return dpi;
     }
-    problems.push_back("the X resource Xft.dpi \"" + *value +
-                       "\" is not a positive number of dots per inch; the windows are drawn "
-                       "for the ordinary " +
+    problems.push_back("the X resource Xft.dpi " + QuotedResource(*value) +
+                       " is not a positive number of dots per inch; the windows are drawn for "
+                       "the ordinary " +
                        FormatNumber(DefaultScreenDensity));
     return std::nullopt;
 }
@@ -220,7 +234,8 @@ TX11SettingsReading ReadDesktopSettings(const TX11ResourceDatabase& resources,
     TDesktopSettings& settings = reading.Settings;
     settings.DoubleClickTime = DoubleClickTime(resources, instance, className, manager);
     // "*look: classic" asks for the classic look of buttons and frames.
-    settings.ClassicLook = resources.Find(instance, className, "look") == "classic";
+    const std::optional<std::string> look = resources.Find(instance, className, "look");
+    settings.ClassicLook = look && IsResourceWord(*look, "classic");
     // "*accessible: true"; a value that is no boolean leaves the mode off.
     const std::optional<std::string> accessible = resources.Find(instance, className, "accessible");
     settings.AccessibleMode = accessible && ResourceBoolean(*accessible).value_or(false);

@@ -24,10 +24,14 @@
 // Xcursor.theme and Xcursor.size, and the application's own look, accessible and
 // doubleClickTime.
 //
-// A value of the wrong type or out of its range is left out, and the next source decides; each
-// such value of XSETTINGS, and an Xft.dpi resource that is no density, is one problem for
-// standard error. The other resources keep their quiet rules: a typing error there leaves the
-// value unset, as every X program reading them does.
+// Every resource's value is read alike: without the blanks around it, up to its first NUL
+// (X11ResourceDatabase.h), and the names of its values in any case ("*look: Classic", as
+// "Xft.hintstyle: HintSlight" and "*accessible: True"); only a theme's name, a folder's, keeps
+// its case. A value of the wrong type or out of its range is left out, and the next source
+// decides; each such value of XSETTINGS, and an Xft.dpi resource that is no density, is one
+// problem for standard error, quoting at most a short prefix of the value. The other resources keep
+// their quiet rules: a typing error there leaves the value unset, as every X program reading them
+// does.
 
 #include "toolkit/backend/DesktopSettings.h"
 #include "toolkit/backend/x11/X11ResourceDatabase.h"

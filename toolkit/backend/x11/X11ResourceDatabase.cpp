@@ -1,14 +1,14 @@
 #include "toolkit/backend/x11/X11ResourceDatabase.h"
 
+#include "toolkit/backend/x11/X11ResourceBoolean.h"
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <utility>
+#include <limits>
+#include <stdexcept>
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 
 bool IsBinding(char c) {
     return c == '.' || c == '*';
@@ -44,30 +44,47 @@ bool ContinuesOnNextLine(std::string_view line) {
     return backslashes % 2 == 1;
 }
 
-std::string Unescaped(std::string_view value) {
-    std::string result;
-    result.reserve(value.size());
+// Appends the value with its escapes replaced, up to the first NUL it holds.
+void AppendUnescaped(std::string& out, std::string_view value) {
     for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 == value.size()) {
-            result += value[i];
-            continue;
+        char c = value[i];
+        if (c == '\\' && i + 1 < value.size()) {
+            const char next = value[i + 1];
+            if (next == 'n') {
+                c = '\n';
+                i += 1;
+            } else if (i + 3 < value.size() && IsOctalDigit(next) && IsOctalDigit(value[i + 2]) &&
+                       IsOctalDigit(value[i + 3])) {
+                c = char(((next - '0') << 6) | ((value[i + 2] - '0') << 3) | (value[i + 3] - '0'));
+                i += 3;
+            } else {
+                // "\\", "\ " and any other pair stand for the second character.
+                c = next;
+                i += 1;
+            }
         }
-        const char next = value[i + 1];
-        if (next == 'n') {
-            result += '\n';
-            i += 1;
-        } else if (i + 3 < value.size() && IsOctalDigit(next) && IsOctalDigit(value[i + 2]) &&
-                   IsOctalDigit(value[i + 3])) {
-            result +=
-                char(((next - '0') << 6) | ((value[i + 2] - '0') << 3) | (value[i + 3] - '0'));
-            i += 3;
-        } else {
-            // "\\", "\ " and any other pair stand for the second character.
-            result += next;
-            i += 1;
+        if (c == '\0') {
+            return;
         }
+        out += c;
     }
-    return result;
+}
+
+// Room for size elements, growing at least twofold so that many small additions stay linear.
+template <class TContainer>
+void ReserveFor(TContainer& container, std::size_t size) {
+    if (size > container.capacity()) {
+        container.reserve(std::max(size, container.capacity() * 2));
+    }
+}
+
+// FNV-1a, folded to 16 bits: enough to tell most names apart at a glance.
+std::uint16_t ResourceHash(std::string_view name) {
+    std::uint32_t hash = 2166136261U;
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
+    }
+    return std::uint16_t(hash ^ (hash >> 16U));
 }
 
 // How well a line's level matches, higher being better, compared first at the application's
@@ -91,6 +108,17 @@ int LevelRank(std::string_view component, bool loose, std::string_view name,
 } // namespace
 
 void TX11ResourceDatabase::Add(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    // Offsets are of 32 bits; the callers' texts are capped far below.
+    if (text.size() > std::numeric_limits<std::uint32_t>::max() - FText.size()) {
+        throw std::length_error("X resources of more than 4 GB in all cannot be read");
+    }
+    // Room for the most that the text can keep, so that a large text is not copied as it
+    // grows; memory is touched only as far as it is used. A line keeps no more bytes than it
+    // has, and one entry at most.
+    ReserveFor(FText, FText.size() + text.size());
+    ReserveFor(FEntries,
+               FEntries.size() + std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
     while (!text.empty()) {
         const std::string_view line = TakeLine(text);
         AddLine(line, text);
@@ -170,39 +198,71 @@ void TX11ResourceDatabase::AddLine(std::string_view line, std::string_view& rest
     if (last == "?" || count > levels.size() || (count == 1 && !levels[0].Loose)) {
         return;
     }
-    while (!value.empty() && IsBlank(value.front())) {
-        value.remove_prefix(1);
-    }
     TEntry entry;
+    entry.Start = std::uint32_t(FText.size());
+    const std::string_view resource = last;
     if (count == 1) {
         entry.LooseBeforeResource = true;
     } else {
-        entry.Application = levels[0].Component;
+        FText.append(levels[0].Component);
+        entry.ApplicationLength = std::uint32_t(levels[0].Component.size());
         entry.LooseBeforeApplication = levels[0].Loose;
         entry.LooseBeforeResource = levels[1].Loose;
     }
-    entry.Resource = last;
-    entry.Value = Unescaped(value);
-    FEntries.push_back(std::move(entry));
+    FText.append(resource);
+    entry.ResourceLength = std::uint32_t(resource.size());
+    entry.ResourceHash = ResourceHash(resource);
+    const std::size_t valueStart = FText.size();
+    // Trimmed after the escapes are read: "\ " at the end is a blank, not a backslash, and goes
+    // like any blank around the value.
+    AppendUnescaped(FText, value);
+    const std::string_view unescaped = std::string_view(FText).substr(valueStart);
+    const std::string_view trimmed = TrimResourceBlanks(unescaped);
+    const std::size_t leading = std::size_t(trimmed.data() - unescaped.data());
+    const std::size_t length = trimmed.size();
+    FText.erase(valueStart, leading);
+    FText.resize(valueStart + length);
+    entry.ValueLength = std::uint32_t(length);
+    FEntries.push_back(entry);
+}
+
+std::string_view TX11ResourceDatabase::Application(const TEntry& entry) const {
+    return std::string_view(FText).substr(entry.Start, entry.ApplicationLength);
+}
+
+std::string_view TX11ResourceDatabase::Resource(const TEntry& entry) const {
+    return std::string_view(FText).substr(entry.Start + entry.ApplicationLength,
+                                          entry.ResourceLength);
+}
+
+std::string_view TX11ResourceDatabase::Value(const TEntry& entry) const {
+    return std::string_view(FText).substr(std::size_t(entry.Start) + entry.ApplicationLength +
+                                              entry.ResourceLength,
+                                          entry.ValueLength);
 }
 
 std::optional<std::string> TX11ResourceDatabase::Find(std::string_view instance,
                                                       std::string_view className,
                                                       std::string_view resource,
                                                       std::string_view resourceClass) const {
+    const std::uint16_t nameHash = ResourceHash(resource);
+    const std::uint16_t classHash = ResourceHash(resourceClass);
     const TEntry* best = nullptr;
     int bestRank = 0;
     for (const TEntry& entry : FEntries) {
+        if (entry.ResourceHash != nameHash && entry.ResourceHash != classHash) {
+            continue;
+        }
         const int resourceRank =
-            LevelRank(entry.Resource, entry.LooseBeforeResource, resource, resourceClass);
+            LevelRank(Resource(entry), entry.LooseBeforeResource, resource, resourceClass);
         if (resourceRank == 0) {
             continue;
         }
         // 0 where "*" skips the application's level, below any line that names it.
         int applicationRank = 0;
-        if (!entry.Application.empty()) {
+        if (entry.ApplicationLength > 0) {
             applicationRank =
-                LevelRank(entry.Application, entry.LooseBeforeApplication, instance, className);
+                LevelRank(Application(entry), entry.LooseBeforeApplication, instance, className);
             if (applicationRank == 0) {
                 continue;
             }
@@ -218,7 +278,7 @@ std::optional<std::string> TX11ResourceDatabase::Find(std::string_view instance,
     if (best == nullptr) {
         return std::nullopt;
     }
-    return best->Value;
+    return std::string(Value(*best));
 }
 
 std::optional<std::string> TX11ResourceDatabase::Find(std::string_view instance,

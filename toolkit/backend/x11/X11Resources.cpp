@@ -23,6 +23,13 @@ void LeaveOut(const std::string& path, const std::string& why) {
                  program_invocation_short_name, path.c_str(), why.c_str());
 }
 
+// The words for a text of bytes over the bound, as every reader of resources says it.
+std::string TooLarge(std::uintmax_t bytes) {
+    return "it is " + std::to_string(bytes) + " bytes, larger than the " +
+           std::to_string(MaxResourceBytes >> 20) + " MB (" + std::to_string(MaxResourceBytes) +
+           " bytes) read";
+}
+
 const char* KindOf(mode_t mode) {
     if (S_ISFIFO(mode)) {
         return "a FIFO";
@@ -69,10 +76,8 @@ std::optional<std::string> ReadResourceFile(const std::string& path) {
         LeaveOut(path, std::string("it is ") + KindOf(status.st_mode) + ", not a regular file");
         return std::nullopt;
     }
-    const std::string tooLarge =
-        "it is larger than " + std::to_string(MaxResourceFileBytes >> 20) + " MB";
-    if (std::uintmax_t(status.st_size) > MaxResourceFileBytes) {
-        LeaveOut(path, tooLarge);
+    if (std::uintmax_t(status.st_size) > MaxResourceBytes) {
+        LeaveOut(path, TooLarge(std::uintmax_t(status.st_size)));
         return std::nullopt;
     }
     // Read to the end rather than by the size, which may have changed since.
@@ -92,8 +97,9 @@ std::optional<std::string> ReadResourceFile(const std::string& path) {
             return text;
         }
         text.append(chunk.data(), std::size_t(got));
-        if (text.size() > MaxResourceFileBytes) {
-            LeaveOut(path, tooLarge);
+        if (text.size() > MaxResourceBytes) {
+            // It grew since its size was taken; how far, only reading to its end would tell.
+            LeaveOut(path, "it has grown while it was read; " + TooLarge(text.size()));
             return std::nullopt;
         }
     }
@@ -110,11 +116,25 @@ std::optional<std::string> ReadHomeFile(const std::string& name) {
 
 TX11ResourceDatabase ReadDatabase(TX11Connection& connection) {
     TX11ResourceDatabase database;
-    std::optional<std::string> resources = ReadResourceManager(connection);
-    if (!resources) {
+    bool fromProperty = false;
+    {
+        // Read straight from the reply, which is freed before the files are read.
+        const TX11ResourceManager property = ReadResourceManagerProperty(connection);
+        if (property.Text) {
+            database.Add(*property.Text);
+            fromProperty = true;
+        } else if (property.Bytes > MaxResourceBytes) {
+            std::fprintf(stderr,
+                         "%s: the X resources of the display (RESOURCE_MANAGER) are left out: "
+                         "%s; the resource files are read in their place\n",
+                         program_invocation_short_name, TooLarge(property.Bytes).c_str());
+        }
+    }
+    std::optional<std::string> resources;
+    if (!fromProperty) {
         resources = ReadHomeFile(".Xresources");
     }
-    if (!resources) {
+    if (!fromProperty && !resources) {
         resources = ReadHomeFile(".Xdefaults");
     }
     if (resources) {
@@ -138,28 +158,49 @@ TX11ResourceDatabase ReadDatabase(TX11Connection& connection) {
 
 } // namespace
 
-std::optional<std::string> ReadResourceManager(TX11Connection& connection) {
+TX11ResourceManager ReadResourceManagerProperty(TX11Connection& connection) {
     xcb_connection_t* c = connection.Get();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    // All of it in one reply: the length asked for is counted in units of 4 bytes.
-    const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER,
-                                                              XCB_ATOM_STRING, 0, UINT32_MAX / 4U);
-    TX11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
-    if (!reply) {
+    // The length asked for is counted in units of 4 bytes; bytes_after tells what is left.
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0,
+                         std::uint32_t(MaxResourceBytes / 4));
+    TX11ResourceManager property;
+    property.Reply.reset(xcb_get_property_reply(c, cookie, nullptr));
+    if (!property.Reply) {
         connection.Check();
         throw EDisplayError("the X display '" + connection.Name() +
                             "' did not answer the request for its resources (RESOURCE_MANAGER)");
     }
-    const auto value = PropertyValueBytes(*reply);
+    const xcb_get_property_reply_t& reply = *property.Reply;
+    const auto value = PropertyValueBytes(reply);
     if (!value) {
         throw EDisplayError("the X display '" + connection.Name() +
                             "' sent its resources (RESOURCE_MANAGER) in a reply shorter than it "
                             "says; the server is at fault");
     }
-    if (reply->type != XCB_ATOM_STRING || reply->format != 8 || value->empty()) {
+    if (reply.type != XCB_ATOM_STRING || reply.format != 8) {
+        return property;
+    }
+    property.Bytes = value->size() + reply.bytes_after;
+    if (property.Bytes > MaxResourceBytes || value->empty()) {
+        return property;
+    }
+    property.Text = std::string_view(reinterpret_cast<const char*>(value->data()), value->size());
+    return property;
+}
+
+std::optional<std::string> ReadResourceManager(TX11Connection& connection) {
+    const TX11ResourceManager property = ReadResourceManagerProperty(connection);
+    if (!property.Text) {
         return std::nullopt;
     }
-    return std::string(value->begin(), value->end());
+    return std::string(*property.Text);
 }
 
 TX11Resources::TX11Resources(TX11Connection& connection) : FDatabase(ReadDatabase(connection)) {}
+
+void TX11Resources::ReadAgain(TX11Connection& connection) {
+    FDatabase = TX11ResourceDatabase();
+    FDatabase = ReadDatabase(connection);
+}

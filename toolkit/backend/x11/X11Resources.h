@@ -6,27 +6,39 @@
 // They are read when the display opens, and all again whenever RESOURCE_MANAGER changes.
 //
 // Only regular files are read, opened so that opening cannot wait, and only up to
-// MaxResourceFileBytes: a FIFO or a device there would hold the start until something wrote
+// MaxResourceBytes: a FIFO or a device there would hold the start until something wrote
 // to it, and a huge file would cost the start its reading. Such a file, or one that cannot be
 // read, is left out with a line on standard error saying why; resources are preferences, and
 // the program runs on without them. A file that is not there is no news and goes unsaid.
+// RESOURCE_MANAGER has the same bound: at most MaxResourceBytes of it is ever asked of the
+// server, and a larger one is left out whole as a larger file is, with a line that says how
+// large it is, and the files are read in its place as where the desktop sets none.
 
+#include "toolkit/backend/x11/X11Reply.h"
 #include "toolkit/backend/x11/X11ResourceDatabase.h"
 
-#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <xcb/xproto.h>
 
 class TX11Connection;
 
-// Far above the few kilobytes that resource files hold (a database of 20,000 lines is about
-// 1 MB), and read in some tens of milliseconds at most.
-inline constexpr std::size_t MaxResourceFileBytes = std::size_t(4) << 20;
-
 // The RESOURCE_MANAGER property of the first screen's root, where xrdb keeps it whatever
-// screen the display names; nothing when it is not set. Its length is checked against the
-// reply's own before the value is read; raises EDisplayError for a reply that is missing or
-// contradicts itself.
+// screen the display names, as the server sent it: no more than MaxResourceBytes of it.
+struct TX11ResourceManager {
+    TX11Reply<xcb_get_property_reply_t> Reply;
+    // Its text, inside Reply; nothing when it is not set, or larger than MaxResourceBytes.
+    std::optional<std::string_view> Text;
+    // Its whole length in bytes, also where it is larger than what was read.
+    std::size_t Bytes = 0;
+};
+// Its length is checked against the reply's own before the value is read; raises
+// EDisplayError for a reply that is missing or contradicts itself.
+TX11ResourceManager ReadResourceManagerProperty(TX11Connection& connection);
+
+// Its text; nothing when it is not set, or larger than MaxResourceBytes. Raises
+// EDisplayError as ReadResourceManagerProperty does.
 std::optional<std::string> ReadResourceManager(TX11Connection& connection);
 
 class TX11Resources {
@@ -36,6 +48,10 @@ public:
     explicit TX11Resources(TX11Connection& connection);
 
     const TX11ResourceDatabase& Database() const { return FDatabase; }
+
+    // Reads all again, the old database dropped first so that a change costs no more memory
+    // than the start; empty when the reading raises EDisplayError.
+    void ReadAgain(TX11Connection& connection);
 
 private:
     TX11ResourceDatabase FDatabase;

@@ -86,7 +86,7 @@ TX11SettingsWatch::TOutcome TX11SettingsWatch::Observe(const xcb_generic_event_t
     case XCB_PROPERTY_NOTIFY: {
         const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(event);
         if (e.window == FResourceRoot && e.atom == XCB_ATOM_RESOURCE_MANAGER) {
-            FResources = TX11Resources(FConnection);
+            FResources.ReadAgain(FConnection);
         } else if (FManager != XCB_WINDOW_NONE && e.window == FManager &&
                    e.atom == FSettingsProperty) {
             ReadManagerSettings();

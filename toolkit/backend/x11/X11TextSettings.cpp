@@ -8,29 +8,13 @@
 
 namespace {
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view left, std::string_view right) {
-    if (left.size() != right.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        if (Lower(left[i]) != Lower(right[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // fontconfig numbers its constants of one kind from 0 in the order of names.
 template <class TEnum, std::size_t N>
 std::optional<TEnum> ParseConstant(std::string_view value,
                                    const std::array<std::pair<std::string_view, TEnum>, N>& names) {
     value = TrimResourceBlanks(value);
     for (const auto& [name, constant] : names) {
-        if (SameIgnoringCase(value, name)) {
+        if (IsResourceWord(value, name)) {
             return constant;
         }
     }

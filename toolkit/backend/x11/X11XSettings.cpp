@@ -1,5 +1,7 @@
 #include "toolkit/backend/x11/X11XSettings.h"
 
+#include "toolkit/backend/x11/X11QuotedText.h"
+
 #include <cstddef>
 #include <cstdio>
 
@@ -115,26 +117,5 @@ std::string_view XSettingTypeName(const TXSettingValue& value) {
 }
 
 std::string QuotedXSetting(std::string_view text) {
-    bool cut = false;
-    if (text.size() > MaxQuotedBytes) {
-        std::size_t end = MaxQuotedBytes;
-        // Back to the first byte of a UTF-8 character, so that none is cut in two.
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U) {
-            --end;
-        }
-        text = text.substr(0, end);
-        cut = true;
-    }
-    std::string quoted = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + (cut ? "...\"" : "\"");
+    return QuotedText(text, MaxQuotedBytes);
 }

@@ -58,7 +58,7 @@ TXSettings ParseXSettings(std::span<const std::uint8_t> bytes);
 // The name of a setting's type, for messages: "an integer", "a string", "a colour".
 std::string_view XSettingTypeName(const TXSettingValue& value);
 
-// A name or a value from a manager in quotes, for a message of one line: control characters
-// written as \xNN, and past MaxQuotedBytes bytes cut, at a character's start, with "...".
+// A name or a value from a manager in quotes, for a message of one line (QuotedText): past
+// MaxQuotedBytes bytes cut, at a character's start, with "..." after the quotes.
 inline constexpr std::size_t MaxQuotedBytes = 64;
 std::string QuotedXSetting(std::string_view text);

@@ -3,6 +3,7 @@
 
 #include "toolkit/backend/x11/X11DesktopSettings.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -155,6 +156,29 @@ TEST(X11DesktopSettings, AnXftDpiResourceThatIsNoDensityIsToldUnlessTheManagerNa
     EXPECT_TRUE(overridden.Problems.empty());
 }
 
+TEST(X11DesktopSettings, TheWarningQuotesAShortPrefixOfAHostileValueOnOneLine) {
+    const std::string told = " is not a positive number of dots per inch; the windows are drawn "
+                             "for the ordinary 96";
+    const struct {
+        const char* Name;
+        std::string Value;
+        std::string Quoted;
+    } cases[] = {
+        {"four million nines", std::string(4000000, '9') + "x",
+         "\"" + std::string(40, '9') + "\"... (4000001 bytes)"},
+        {"an escape sequence and a bell", "\x1B]0;owned\x07\x1B[2J",
+         "\"\\x1B]0;owned\\x07\\x1B[2J\""},
+        {"a line feed written as an escape", "1\\n92", "\"1\\x0A92\""},
+        {"bytes that are no UTF-8", "\xFF\xFE", "\"\\xFF\\xFE\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TX11SettingsReading reading = Read("Xft.dpi: " + c.Value + "\n");
+        ASSERT_EQ(reading.Problems.size(), 1U);
+        EXPECT_EQ(reading.Problems[0], "the X resource Xft.dpi " + c.Quoted + told);
+    }
+}
+
 TEST(X11DesktopSettings, ResourceTypingErrorsLeaveTheirValuesUnsetQuietly) {
     const TX11SettingsReading reading =
         Read("*doubleClickTime: 0\n*look: classical\n*accessible: maybe\nXft.antialias: o\n"
@@ -164,6 +188,90 @@ TEST(X11DesktopSettings, ResourceTypingErrorsLeaveTheirValuesUnsetQuietly) {
     EXPECT_EQ(Read("*doubleClickTime: 5001\n").Settings.DoubleClickTime, DefaultDoubleClickTime);
     EXPECT_EQ(Read("*doubleClickTime: 5000\n").Settings.DoubleClickTime, 5000U);
     EXPECT_EQ(Read("Xcursor.size: 513\n").Settings.CursorSize, 0);
+}
+
+// The default settings with one change.
+TDesktopSettings With(const std::function<void(TDesktopSettings&)>& change) {
+    TDesktopSettings settings;
+    change(settings);
+    return settings;
+}
+
+// Every resource the display reads, each with its value trimmed, in another case, cut by a
+// NUL, and invalid: one reading for all of them, whatever source gives the text.
+TEST(X11DesktopSettings, EveryResourceIsReadTrimmedInAnyCaseAndToItsFirstNul) {
+    const TDesktopSettings none;
+    const auto classic = With([](TDesktopSettings& s) { s.ClassicLook = true; });
+    const auto click400 = With([](TDesktopSettings& s) { s.DoubleClickTime = 400; });
+    const auto accessible = With([](TDesktopSettings& s) { s.AccessibleMode = true; });
+    const auto dpi192 = With([](TDesktopSettings& s) { s.Density = 192; });
+    const auto antialias = [](bool on) {
+        return With([on](TDesktopSettings& s) { s.Text.Antialias = on; });
+    };
+    const auto hinting = [](bool on) {
+        return With([on](TDesktopSettings& s) { s.Text.Hinting = on; });
+    };
+    const auto slight = With([](TDesktopSettings& s) { s.Text.HintStyle = THintStyle::Slight; });
+    const auto bgr = With([](TDesktopSettings& s) { s.Text.SubpixelOrder = TSubpixelOrder::Bgr; });
+    const auto light = With([](TDesktopSettings& s) { s.Text.LcdFilter = TLcdFilter::Light; });
+    const auto theme = [](const char* name) {
+        return With([name](TDesktopSettings& s) { s.CursorTheme = name; });
+    };
+    const auto size48 = With([](TDesktopSettings& s) { s.CursorSize = 48; });
+    const std::string nul(1, '\0');
+    const struct {
+        std::string Text;
+        TDesktopSettings Settings;
+    } cases[] = {
+        {"*look: classic \n", classic},
+        {"*look: \tClassic\n", classic},
+        {"evens.look: CLASSIC\t\n", classic},
+        {"*look: classic" + nul + "al\n", classic},
+        {"*look: classical\n", none},
+        {"*look: themed\n", none},
+        {"*doubleClickTime: 400 \n", click400},
+        {"*doubleClickTime:\t400\t\n", click400},
+        {"Evens.DoubleClickTime: 400" + nul + "0\n", click400},
+        {"*doubleClickTime: 4OO\n", none},
+        {"*doubleClickTime: 400 ms\n", none},
+        {"*accessible: true \n", accessible},
+        {"*accessible: YES\n", accessible},
+        {"*Accessible: On" + nul + "ly not\n", accessible},
+        {"*accessible: maybe\n", none},
+        {"Xft.dpi: 192 \n", dpi192},
+        {"Xft.dpi:\t192" + nul + "garbage\n", dpi192},
+        {"Xft.Dpi: 192\n", dpi192},
+        {"Xft.antialias: False \n", antialias(false)},
+        {"Xft.antialias: ON\n", antialias(true)},
+        {"Xft.antialias: 0" + nul + "1\n", antialias(false)},
+        {"Xft.antialias: o\n", none},
+        {"Xft.hinting: \tTrue\n", hinting(true)},
+        {"Xft.hinting: no" + nul + "t\n", hinting(false)},
+        {"Xft.hinting: nope\n", none},
+        {"Xft.hintstyle: HintSlight \n", slight},
+        {"Xft.hintstyle: hintslight" + nul + "x\n", slight},
+        {"Xft.hintstyle: slight\n", none},
+        {"Xft.rgba: BGR \n", bgr},
+        {"Xft.rgba: bgr" + nul + "x\n", bgr},
+        {"Xft.rgba: bgrx\n", none},
+        {"Xft.lcdfilter: LcdLight\t\n", light},
+        {"Xft.lcdfilter: lcdlight" + nul + "x\n", light},
+        {"Xft.lcdfilter: light\n", none},
+        // A theme is a folder's name, whose case counts.
+        {"Xcursor.theme: Adwaita \n", theme("Adwaita")},
+        {"Xcursor.theme: DMZ-White" + nul + "x\n", theme("DMZ-White")},
+        {"Xcursor.theme: \t \n", none},
+        {"Xcursor.theme: bad\\001name\n", none},
+        {"Xcursor.size: 48 \n", size48},
+        {"Xcursor.Size: 48" + nul + "0\n", size48},
+        {"Xcursor.size: 0x30\n", none},
+    };
+    for (const auto& c : cases) {
+        const TX11SettingsReading reading = Read(c.Text);
+        EXPECT_EQ(reading.Settings, c.Settings) << c.Text;
+        // An invalid value here is a typing error left unset quietly; Xft.dpi is always valid.
+        EXPECT_TRUE(reading.Problems.empty()) << c.Text << ": " << reading.Problems.front();
+    }
 }
 
 TEST(X11DesktopSettings, TheApplicationsResourcesGoByItsNames) {

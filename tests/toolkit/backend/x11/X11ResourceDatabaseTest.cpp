@@ -17,7 +17,7 @@ std::optional<std::string> Look(const std::string& text) {
 TEST(X11ResourceDatabase, MatchesBindingsAndChoosesAsXDoesAmongLinesThatMatch) {
     struct TCase {
         const char* Name;
-        const char* Text;
+        std::string Text;
         std::optional<std::string> Value;
     } const cases[] = {
         // Bindings.
@@ -58,7 +58,7 @@ TEST(X11ResourceDatabase, MatchesBindingsAndChoosesAsXDoesAmongLinesThatMatch) {
         {"blanks around the name and the colon", "  *look \t:\t classic\n", "classic"},
         {"no line end at the end", "*look: classic", "classic"},
         {"an empty value", "*look:\n", ""},
-        {"trailing blanks stay in the value", "*look: classic  \n", "classic  "},
+        {"blanks after the value are no part of it", "*look: classic \t \n", "classic"},
         // Malformed lines are skipped and the next still count.
         {"no colon", "*look classic\n*look: next\n", "next"},
         {"a character no name holds", "*lo$ok: bad\n", std::nullopt},
@@ -77,7 +77,12 @@ TEST(X11ResourceDatabase, MatchesBindingsAndChoosesAsXDoesAmongLinesThatMatch) {
          std::nullopt},
         {"an escaped backslash at the end ends the line", "*look: end\\\\\n*look: next\n", "next"},
         {"escapes", "*look: a\\nb\\\\c\\101\\q\n", "a\nb\\cAq"},
-        {"a kept leading blank", "*look: \\ classic\n", " classic"},
+        {"escaped blanks around the value go too", "*look: \\ classic\\ \n", "classic"},
+        {"blanks inside the value stay", "*look: a \\  b\n", "a   b"},
+        // The text ends at its first NUL, and a value at the first NUL an escape gives.
+        {"a NUL after the value", std::string("*look: classic\0tail\n", 20), "classic"},
+        {"nothing after a NUL counts", std::string("*look: one\n\0*look: two\n", 23), "one"},
+        {"an escaped NUL ends the value", "*look: classic\\000tail\n", "classic"},
         // CR LF line ends.
         {"CR LF", "*look: classic\r\n*other: x\r\n", "classic"},
         {"a continuation before CR LF", "*look: cla\\\r\nssic\r\n", "classic"},

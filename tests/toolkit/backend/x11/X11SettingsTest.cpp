@@ -152,6 +152,16 @@ protected:
         return kinds;
     }
 
+    // Sets RESOURCE_MANAGER to the bytes as they are, in one request (XCB makes it a big
+    // one): one change.
+    void SetResourceManager(const std::string& bytes) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
+        xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_RESOURCE_MANAGER,
+                            XCB_ATOM_STRING, 8, std::uint32_t(bytes.size()), bytes.data());
+        Owned(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
+        ASSERT_EQ(xcb_connection_has_error(FConnection), 0) << "the resources were not set";
+    }
+
     const std::vector<TInputEvent::TKind> OneChange{TInputEvent::SettingsChanged};
     const std::vector<TInputEvent::TKind> NoChange{};
 
@@ -300,6 +310,46 @@ TEST_F(X11SettingsTest, SettingsThatCannotBeReadAreLeftOutAndToldOnce) {
     manager.Publish("");
     EXPECT_EQ(EventsBeforeClose(), OneChange);
     EXPECT_EQ(Display->Settings().Density, 192);
+}
+
+// "Xft.dpi: 144", then a comment that fills the text to bytes in all.
+std::string DensityResourcesOf(std::size_t bytes) {
+    std::string text = "Xft.dpi: 144\n!";
+    text.append(bytes - text.size() - 1, 'x');
+    return text + "\n";
+}
+
+TEST_F(X11SettingsTest, ResourcesLargerThanTheBoundAreLeftOutAndTheFilesReadInstead) {
+    const std::string home = "resource-home";
+    ASSERT_EQ(std::system(("mkdir -p " + home).c_str()), 0);
+    FILE* file = std::fopen((home + "/.Xresources").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("Xft.dpi: 120\n", file);
+    std::fclose(file);
+    setenv("HOME", home.c_str(), 1);
+
+    // At the bound, all of it is read.
+    SetResourceManager(DensityResourcesOf(4U << 20U));
+    testing::internal::CaptureStderr();
+    Open();
+    EXPECT_EQ(Display->Settings().Density, 144);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    // One byte more, and none of it: the file decides, and the change says why, once.
+    testing::internal::CaptureStderr();
+    SetResourceManager(DensityResourcesOf((4U << 20U) + 1));
+    EXPECT_EQ(EventsBeforeClose(), OneChange);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Display->Settings().Density, 120);
+    EXPECT_NE(told.find(": the X resources of the display (RESOURCE_MANAGER) are left out: it is "
+                        "4194305 bytes, larger than the 4 MB (4194304 bytes) read; the resource "
+                        "files are read in their place\n"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    Window.reset();
+    Display.reset();
+    SetResourceManager("");
 }
 
 } // namespace

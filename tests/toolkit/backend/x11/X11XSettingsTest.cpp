@@ -167,8 +167,8 @@ TEST(X11XSettings, QuotesNamesAndValuesOnOneShortLine) {
         {"", "\"\""},
         {"two\nlines\x7F", "\"two\\x0Alines\\x7F\""},
         {std::string(64, 'a'), "\"" + std::string(64, 'a') + "\""},
-        {std::string(65, 'a'), "\"" + std::string(64, 'a') + "...\""},
-        {cyrillic + "b", "\"" + std::string(63, 'a') + "...\""},
+        {std::string(65, 'a'), "\"" + std::string(64, 'a') + "\"..."},
+        {cyrillic + "b", "\"" + std::string(63, 'a') + "\"..."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(QuotedXSetting(c.Text), c.Quoted) << c.Text;
