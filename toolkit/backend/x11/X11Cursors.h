@@ -4,14 +4,14 @@
 // desktop's cursor theme where there is one, from the server's core cursor font otherwise.
 //
 // The theme and the size are the desktop's settings (UseTheme: XSETTINGS' or the resources',
-// TDesktopSettings::CursorTheme and CursorSize); XCURSOR_SIZE in the environment still wins
-// over the size, as in every program that draws with libxcb-cursor (which reads no
-// XCURSOR_THEME). At factor 1 the pointers are what libxcb-cursor gives: the theme's image at
-// the size the desktop names (else from Xft.dpi, else from the screen), or the core font's
-// glyph. A window drawn at a larger factor gets its pointer at that factor too: the theme's
-// image at the factor times the size of an ordinary screen (a size the desktop names still
-// wins, since desktops name it for the screen it is on), or the core font's glyph with each of
-// its pixels made factor by factor pixels.
+// TDesktopSettings::CursorTheme and CursorSize, with XCURSOR_THEME above both, which
+// libxcb-cursor itself does not read); XCURSOR_SIZE in the environment still wins over the
+// size, as in every program that draws with libxcb-cursor. At factor 1 the pointers are what
+// libxcb-cursor gives: the theme's image at the size the desktop names (else from Xft.dpi, else
+// from the screen), or the core font's glyph. A window drawn at a larger factor gets its pointer at
+// that factor too: the theme's image at the factor times the size of an ordinary screen (a size the
+// desktop names still wins, since desktops name it for the screen it is on), or the core font's
+// glyph with each of its pixels made factor by factor pixels.
 //
 // A theme whose inherited themes come round to itself, or go on beyond any real theme's depth,
 // is not handed to libxcb-cursor, which would recurse until the stack ends

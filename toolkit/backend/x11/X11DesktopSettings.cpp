@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -206,6 +207,14 @@ double Density(const TX11ResourceDatabase& resources, TManagerValues& manager,
 }
 
 std::string CursorTheme(const TX11ResourceDatabase& resources, TManagerValues& manager) {
+    // XCURSOR_THEME is the user's word for this one program, above the desktop's, as libXcursor
+    // programs take it; libxcb-cursor does not read it, so it is read here.
+    if (const char* environment = std::getenv("XCURSOR_THEME");
+        environment != nullptr && *environment != '\0') {
+        if (std::optional<std::string> named = ThemeName(environment)) {
+            return std::move(*named);
+        }
+    }
     if (auto managers = manager.Word("Gtk/CursorThemeName", ThemeName, "the name of a theme")) {
         return std::move(*managers);
     }

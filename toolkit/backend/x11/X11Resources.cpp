@@ -190,14 +190,6 @@ TX11ResourceManager ReadResourceManagerProperty(TX11Connection& connection) {
     return property;
 }
 
-std::optional<std::string> ReadResourceManager(TX11Connection& connection) {
-    const TX11ResourceManager property = ReadResourceManagerProperty(connection);
-    if (!property.Text) {
-        return std::nullopt;
-    }
-    return std::string(*property.Text);
-}
-
 TX11Resources::TX11Resources(TX11Connection& connection) : FDatabase(ReadDatabase(connection)) {}
 
 void TX11Resources::ReadAgain(TX11Connection& connection) {

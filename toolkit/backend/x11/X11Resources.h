@@ -37,10 +37,6 @@ struct TX11ResourceManager {
 // EDisplayError for a reply that is missing or contradicts itself.
 TX11ResourceManager ReadResourceManagerProperty(TX11Connection& connection);
 
-// Its text; nothing when it is not set, or larger than MaxResourceBytes. Raises
-// EDisplayError as ReadResourceManagerProperty does.
-std::optional<std::string> ReadResourceManager(TX11Connection& connection);
-
 class TX11Resources {
 public:
     // Raises EDisplayError when the server sends a RESOURCE_MANAGER reply that contradicts

@@ -3,6 +3,7 @@
 
 #include "toolkit/backend/x11/X11DesktopSettings.h"
 
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -88,6 +89,24 @@ TEST(X11DesktopSettings, TheManagersValuesWinAndTheResourcesFillIn) {
     // The manager has no word for these.
     EXPECT_TRUE(s.ClassicLook);
     EXPECT_TRUE(reading.Problems.empty());
+}
+
+TEST(X11DesktopSettings, XcursorThemeInTheEnvironmentWinsOverBothSources) {
+    const TXSettings manager = Manager({{"Gtk/CursorThemeName", std::string("DMZ-White")}});
+    const std::string resources = "Xcursor.theme: Adwaita\n";
+    struct TCase {
+        const char* Environment;
+        std::string Wanted;
+    };
+    for (const TCase& c : {TCase{"redglass", "redglass"}, TCase{" redglass ", "redglass"},
+                           TCase{"", "DMZ-White"}, TCase{"two\nlines", "DMZ-White"}}) {
+        ::setenv("XCURSOR_THEME", c.Environment, 1);
+        EXPECT_EQ(Read(resources, &manager).Settings.CursorTheme, c.Wanted) << c.Environment;
+    }
+    ::setenv("XCURSOR_THEME", "redglass", 1);
+    EXPECT_EQ(Read(resources).Settings.CursorTheme, "redglass");
+    ::unsetenv("XCURSOR_THEME");
+    EXPECT_EQ(Read(resources).Settings.CursorTheme, "Adwaita");
 }
 
 TEST(X11DesktopSettings, TheManagersDefaultLeavesTheValueToTheResources) {
