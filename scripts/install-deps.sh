@@ -29,8 +29,6 @@ test=(
   clang-format libgtest-dev libgmock-dev libbenchmark-dev
   # window dumps, a window manager, process tools (pgrep)
   x11-apps openbox procps
-  # the cookie of a virtual display that listens on TCP (mcookie is util-linux's), and xauth
-  xauth
   # the pointer's image (XFixes), the X resources (xrdb), the window manager's close (wmctrl)
   libxcb-xfixes0-dev x11-xserver-utils wmctrl
   # the flood of input on the real window (XTEST) and the X resources it counts (X-Resource)

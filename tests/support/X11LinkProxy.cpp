@@ -15,11 +15,11 @@
 //
 //   connection C first_draw_ms T round_trips_before_first_draw R
 //   connection C phase P up BYTES down BYTES round_trips R
-//   connection C wait MS REQUEST
+//   connection C wait MS REQUEST[, REQUEST...]
 //
 // "first_draw" is the first drawing request into a window the client has mapped; the blocking
 // round trips follow the rule of tests/support/X11LinkWatch.h, and each is listed as a "wait",
-// with when it ended and the request it waited for.
+// with when it ended and the requests whose replies came meanwhile.
 
 #include "tests/support/X11LinkWatch.h"
 
@@ -311,8 +311,20 @@ void TProxy::Report(const TConnection& connection) {
              << " round_trips " << starts[p + 1][2] - starts[p][2] << "\n";
     }
     for (const TLinkWait& wait : watch.Waits()) {
-        text << "connection " << connection.Number << " wait " << wait.MillisecondsIn << " "
-             << RequestName(wait.Opcode) << "\n";
+        text << "connection " << connection.Number << " wait " << wait.MillisecondsIn;
+        // Runs of one request as one name and their number.
+        for (std::size_t i = 0; i < wait.Opcodes.size();) {
+            std::size_t run = 1;
+            while (i + run < wait.Opcodes.size() && wait.Opcodes[i + run] == wait.Opcodes[i]) {
+                ++run;
+            }
+            text << (i == 0 ? " " : ", ") << RequestName(wait.Opcodes[i]);
+            if (run > 1) {
+                text << " x" << run;
+            }
+            i += run;
+        }
+        text << "\n";
     }
     if (FOptions.Report.empty()) {
         std::cout << text.str() << std::flush;

@@ -70,9 +70,8 @@ void TX11LinkWatch::FromClient(const std::uint8_t* data, std::size_t size,
     if (size == 0) {
         return;
     }
-    if (FAnsweredInSilence) {
-        FWaits.push_back({*FAnsweredInSilence, Since(when)});
-        FAnsweredInSilence.reset();
+    if (!FAnsweredInSilence.empty()) {
+        FWaits.push_back({std::exchange(FAnsweredInSilence, {}), Since(when)});
     }
     FBytesUp += size;
     Frame(data, size, FClientHeader, FClientHeaderWanted, FClientSkip, [&] { ClientHeader(when); });
@@ -143,7 +142,7 @@ void TX11LinkWatch::ServerHeader(TLinkClock::time_point /*when*/) {
         // Whatever the answer to the setup says, the client waited for it.
         FServerSkip = 4U * std::uint64_t(Word16(h, 6));
         FServerSetupDone = true;
-        FAnsweredInSilence = 0;
+        FAnsweredInSilence.push_back(0);
         h.clear();
         FServerHeaderWanted = ServerUnitBytes;
         return;
@@ -151,7 +150,7 @@ void TX11LinkWatch::ServerHeader(TLinkClock::time_point /*when*/) {
     const std::uint8_t type = h[0] & 0x7FU;
     FServerSkip = 0;
     if (type == ReplyType) {
-        FAnsweredInSilence = FOpcodes[Word16(h, 2)];
+        FAnsweredInSilence.push_back(FOpcodes[Word16(h, 2)]);
         FServerSkip = 4U * std::uint64_t(Word32(h, 4));
     } else if (type == GenericEventType) {
         FServerSkip = 4U * std::uint64_t(Word32(h, 4));

@@ -28,10 +28,10 @@
 
 using TLinkClock = std::chrono::steady_clock;
 
-// One wait of the client: which request's reply ended it.
+// One wait of the client: the requests whose replies reached it meanwhile, and when it ended.
 struct TLinkWait {
-    std::uint8_t Opcode = 0;     // the request answered; 0 for the connection's setup
-    double MillisecondsIn = 0.0; // since the connection opened
+    std::vector<std::uint8_t> Opcodes; // 0 for the connection's setup
+    double MillisecondsIn = 0.0;       // since the connection opened
 };
 
 class TX11LinkWatch {
@@ -79,8 +79,8 @@ private:
     std::size_t FServerHeaderWanted = 8;
     std::uint64_t FServerSkip = 0;
 
-    // A reply has reached the client since its last write: which request it answered.
-    std::optional<std::uint8_t> FAnsweredInSilence;
+    // The replies that have reached the client since its last write, by their requests.
+    std::vector<std::uint8_t> FAnsweredInSilence;
     std::vector<TLinkWait> FWaits;
     std::optional<std::size_t> FWaitsBeforeFirstDraw;
     std::optional<double> FFirstDrawMs;

@@ -157,6 +157,13 @@ void TX11Cursors::FreeAll() {
     FCursors.clear();
 }
 
+void TX11Cursors::Settle() {
+    if (FProvisional) {
+        FreeAll();
+        FProvisional = false;
+    }
+}
+
 bool TX11Cursors::UseTheme(const std::string& theme, int size) {
     if (theme == FTheme && size == FSize) {
         return false;
@@ -178,7 +185,9 @@ xcb_cursor_t TX11Cursors::Cursor(TPointerShape shape, int factor) {
     }
     const TShapeNames names = NamesOf(shape);
     xcb_cursor_t cursor = XCB_CURSOR_NONE;
-    if (factor == 1) {
+    if (FProvisional) {
+        cursor = Glyph(names.CoreGlyph);
+    } else if (factor == 1) {
         cursor = LoadThemed(names.ThemeName, names.CssName, factor);
         if (cursor == XCB_CURSOR_NONE) {
             cursor = Glyph(names.CoreGlyph);

@@ -37,7 +37,14 @@ public:
 
     // The cursor for a window drawn at factor (1 or more); raises EDisplayError for a factor
     // below 1, or one so large that the glyph's bitmaps would not fit the server's sizes.
+    // Until Settle, the core font's glyph at its one size: it asks the server nothing, while
+    // the theme's cursors cost several waits for answers, which would hold up the first frame.
     xcb_cursor_t Cursor(TPointerShape shape, int factor = 1);
+    // Whether the cursors are still the stand-ins of the start.
+    bool Provisional() const { return FProvisional; }
+    // From now on the cursors are the theme's, at the factor; the stand-ins are let go (the
+    // windows that show one keep it until they are given another).
+    void Settle();
 
 private:
     xcb_cursor_t LoadThemed(const char* themeName, const char* cssName, int factor);
@@ -49,5 +56,6 @@ private:
     TX11Connection& FConnection;
     std::string FTheme;
     int FSize = 0;
+    bool FProvisional = true;
     std::map<std::pair<TPointerShape, int>, xcb_cursor_t> FCursors;
 };

@@ -29,10 +29,6 @@ public:
           FEvents(FConnection, FEventQueue, FWindows, FSettings),
           FStartupId(UsableStartupId(std::move(startupId))) {
         FCursors.UseTheme(FSettings.Settings().CursorTheme, FSettings.Settings().CursorSize);
-        // Every window is made with the arrow. Loading it reads the cursor theme's files and
-        // asks the server three questions in turn; here that overlaps whatever the program
-        // does meanwhile (fontconfig's start) instead of holding up the first window.
-        FCursors.Cursor(TPointerShape::Arrow);
     }
 
     const char* Name() const override { return "x11"; }
@@ -62,6 +58,10 @@ public:
     }
 
     TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override {
+        if (Next(event, false)) {
+            return TWaitResult::Event;
+        }
+        SettlePointers();
         if (!deadline) {
             // Waiting without end: a broken connection raises, so an event is what returns.
             Next(event, true);
@@ -79,6 +79,20 @@ public:
     TDesktopSettings Settings() const override { return FSettings.Settings(); }
 
 private:
+    // The theme's pointers replace the core font's stand-ins once the program has nothing to
+    // do after a window's first exposure: its first frame is on its way by then, and the
+    // questions the theme's cursors ask no longer hold it up.
+    void SettlePointers() {
+        if (!FCursors.Provisional() || !FEvents.ExposureSeen()) {
+            return;
+        }
+        FCursors.Settle();
+        for (const auto& [id, window] : FWindows) {
+            window->PointerThemeChanged();
+        }
+        FConnection.Flush();
+    }
+
     bool Next(TInputEvent& event, bool wait) {
         if (!FEvents.Next(event, wait)) {
             return false;
