@@ -127,25 +127,33 @@ void TX11SettingsWatch::FollowManager(std::optional<xcb_get_selection_owner_cook
     if (owner->owner == XCB_WINDOW_NONE) {
         return;
     }
-    // Listening first, then reading, so that no change falls between. A window destroyed
-    // before it can be listened to is a manager that has gone already.
+    // Listening first, then reading, so that no change falls between: the server handles the
+    // two in the order sent, so both go out before the one wait for their answers. A window
+    // destroyed before it can be listened to is a manager that has gone already.
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    TX11Reply<xcb_generic_error_t> error(xcb_request_check(
-        c, xcb_change_window_attributes_checked(c, owner->owner, XCB_CW_EVENT_MASK, &mask)));
+    const xcb_void_cookie_t listen =
+        xcb_change_window_attributes_checked(c, owner->owner, XCB_CW_EVENT_MASK, &mask);
+    const xcb_get_property_cookie_t settings = AskManagerSettings(c, owner->owner);
+    TX11Reply<xcb_generic_error_t> error(xcb_request_check(c, listen));
     if (error) {
+        xcb_discard_reply(c, settings.sequence);
         return;
     }
     FManager = owner->owner;
-    ReadManagerSettings();
+    ReadManagerSettings(settings);
 }
 
-void TX11SettingsWatch::ReadManagerSettings() {
+xcb_get_property_cookie_t TX11SettingsWatch::AskManagerSettings(xcb_connection_t* c,
+                                                                xcb_window_t manager) const {
+    return xcb_get_property(c, 0, manager, FSettingsProperty, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                            std::uint32_t(MaxXSettingsBytes / 4));
+}
+
+void TX11SettingsWatch::ReadManagerSettings(std::optional<xcb_get_property_cookie_t> asked) {
     FManagerSettings.reset();
     FManagerProblem.reset();
     xcb_connection_t* c = FConnection.Get();
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(c, 0, FManager, FSettingsProperty, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                         std::uint32_t(MaxXSettingsBytes / 4));
+    const xcb_get_property_cookie_t cookie = asked ? *asked : AskManagerSettings(c, FManager);
     xcb_generic_error_t* rawError = nullptr;
     TX11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, &rawError));
     TX11Reply<xcb_generic_error_t> error(rawError);

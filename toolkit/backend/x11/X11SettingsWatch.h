@@ -55,7 +55,9 @@ private:
     // Finds the manager, if any, listens to it and reads its settings; with the answer to a
     // question for the selection's owner already sent, or asking anew.
     void FollowManager(std::optional<xcb_get_selection_owner_cookie_t> asked = std::nullopt);
-    void ReadManagerSettings();
+    xcb_get_property_cookie_t AskManagerSettings(xcb_connection_t* c, xcb_window_t manager) const;
+    // Reads the manager's settings, asking for them unless they were asked for already.
+    void ReadManagerSettings(std::optional<xcb_get_property_cookie_t> asked = std::nullopt);
     // Composes the settings from what was read; true when they differ from before.
     bool Compose();
 
