@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string_view>
 #include <xcb/xcb_cursor.h>
 
@@ -158,9 +159,19 @@ void TX11Cursors::FreeAll() {
 }
 
 void TX11Cursors::Settle() {
-    if (FProvisional) {
-        FreeAll();
-        FProvisional = false;
+    if (!FProvisional) {
+        return;
+    }
+    std::set<int> factors;
+    for (const auto& [key, cursor] : FCursors) {
+        factors.insert(key.second);
+    }
+    FreeAll();
+    FProvisional = false;
+    for (const int factor : factors) {
+        for (const TPointerShape shape : {TPointerShape::Arrow, TPointerShape::Hand}) {
+            Cursor(shape, factor);
+        }
     }
 }
 

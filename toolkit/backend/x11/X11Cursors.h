@@ -42,8 +42,9 @@ public:
     xcb_cursor_t Cursor(TPointerShape shape, int factor = 1);
     // Whether the cursors are still the stand-ins of the start.
     bool Provisional() const { return FProvisional; }
-    // From now on the cursors are the theme's, at the factor; the stand-ins are let go (the
-    // windows that show one keep it until they are given another).
+    // From now on the cursors are the theme's: both shapes are loaded at once at every factor
+    // a stand-in was asked for, so that no press waits for the loading later. The stand-ins are
+    // let go (the windows that show one keep it until they are given another).
     void Settle();
 
 private:

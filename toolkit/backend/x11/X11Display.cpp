@@ -58,17 +58,16 @@ public:
     }
 
     TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override {
-        if (Next(event, false)) {
-            return TWaitResult::Event;
-        }
-        SettlePointers();
-        if (!deadline) {
-            // Waiting without end: a broken connection raises, so an event is what returns.
-            Next(event, true);
-            return TWaitResult::Event;
-        }
+        // Without a deadline the wait has no end: a broken connection raises, so an event is
+        // what returns. The socket is waited for only with nothing queued, and exposures are
+        // answered in Next, so the program comes here to rest after its first frame.
+        const TDeadline until = deadline.value_or(TDeadline::max());
         while (!Next(event, false)) {
-            if (!FServerEvents.WaitReadable(*deadline)) {
+            // Settling asks questions, during which events may have been queued.
+            if (SettlePointers()) {
+                continue;
+            }
+            if (!FServerEvents.WaitReadable(until)) {
                 return TWaitResult::Deadline;
             }
         }
@@ -82,15 +81,17 @@ private:
     // The theme's pointers replace the core font's stand-ins once the program has nothing to
     // do after a window's first exposure: its first frame is on its way by then, and the
     // questions the theme's cursors ask no longer hold it up.
-    void SettlePointers() {
+    // True when it did so.
+    bool SettlePointers() {
         if (!FCursors.Provisional() || !FEvents.ExposureSeen()) {
-            return;
+            return false;
         }
         FCursors.Settle();
         for (const auto& [id, window] : FWindows) {
             window->PointerThemeChanged();
         }
         FConnection.Flush();
+        return true;
     }
 
     bool Next(TInputEvent& event, bool wait) {
