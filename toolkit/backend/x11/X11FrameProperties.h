@@ -18,4 +18,4 @@ TFrameExtents ReadFrameExtents(TX11Connection& connection, xcb_window_t window);
 TRect ReadWorkArea(TX11Connection& connection);
 // Asks for both properties of the work area at once, for a reading later by WorkAreaOf.
 TX11Connection::TWorkAreaCookies AskWorkArea(TX11Connection& connection);
-TRect WorkAreaOf(TX11Connection& connection, TX11Connection::TWorkAreaCookies asked);
+TRect WorkAreaOf(TX11Connection& connection, TX11Connection::TWorkAreaCookies cookies);
