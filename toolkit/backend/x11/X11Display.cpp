@@ -80,8 +80,7 @@ public:
 private:
     // The theme's pointers replace the core font's stand-ins once the program has nothing to
     // do after a window's first exposure: its first frame is on its way by then, and the
-    // questions the theme's cursors ask no longer hold it up.
-    // True when it did so.
+    // questions the theme's cursors ask no longer hold it up. True when it has replaced them.
     bool SettlePointers() {
         if (!FCursors.Provisional() || !FEvents.ExposureSeen()) {
             return false;
