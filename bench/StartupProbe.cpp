@@ -1,7 +1,8 @@
 // Measures how long a program takes from being started to showing its first frame on X, what it
 // costs by then, whether it rests afterwards, and how fast it answers a press.
 //
-//   drill_startup_probe X Y RRGGBB [--press PX PY RRGGBB[,RRGGBB...]] [--resources FILE]
+//   drill_startup_probe X Y RRGGBB [--press PX PY RRGGBB[,RRGGBB...] [--new-task BX BY]]
+//                       [--resources FILE] [--child-display NAME] [--mark PID]
 //                       -- COMMAND [ARGS...]
 //
 // The probe watches the root window for a newly mapped child, starts COMMAND, waits for the
@@ -10,16 +11,24 @@
 // time (user and system) and its peak resident memory (VmHWM); then it waits two seconds and
 // takes the CPU time spent meanwhile. With --press it then moves the pointer to (PX, PY) of the
 // window, lets the program settle, presses the first button there through XTEST and reads that
-// pixel until it has one of the colours given. With --resources the first screen's
-// RESOURCE_MANAGER holds the bytes of FILE, as they are, while COMMAND runs, and is removed
-// afterwards. It prints one line:
+// pixel until it has one of the colours given. With --new-task it then presses at (BX, BY), the
+// button that gives a new task (a click: pressed and released at once), and reads the pixel of
+// the press until it is white again. With --resources the first screen's RESOURCE_MANAGER holds
+// the bytes of FILE, as they are, while COMMAND runs, and is removed afterwards. It prints one
+// line:
 //
-//   FIRST_MS PEAK_KB CPU_MS IDLE_CPU_MS PRESS_MS
+//   FIRST_MS PEAK_KB CPU_MS IDLE_CPU_MS PRESS_MS NEW_TASK_MS
 //
 // milliseconds from the start of COMMAND to the first frame, the peak memory in kB, the CPU time
-// until the first frame, the CPU time of the two seconds after it, and the milliseconds from the
-// press to its pixel ("-" without --press), then ends the program. Run it without a window
-// manager, so that the window is the root's own child.
+// until the first frame, the CPU time of the two seconds after it, the milliseconds from the
+// press to its pixel and from the new task's press to its pixel ("-" without them), then ends
+// the program. Run it without a window manager, so that the window is the root's own child.
+//
+// --child-display gives COMMAND a DISPLAY of its own (a link to the same server, say) while the
+// probe watches the server directly. --mark sends SIGUSR1 to PID at the bounds of what is
+// measured, so that a link that counts traffic (x11_link_proxy) can tell it apart: half a second
+// after the first frame, right before the press, and half a second after the press's and the
+// new task's answers (and their releases), the half second letting the rest of a frame arrive.
 
 #include <algorithm>
 #include <cctype>
@@ -58,12 +67,20 @@ constexpr auto IdleSpan = std::chrono::seconds(2);
 // Time for the program to take the pointer's arrival before the press, so that only the press
 // itself is timed.
 constexpr auto SettleAfterMotion = std::chrono::milliseconds(100);
+// Time for the rest of a frame to arrive after its pixel has been seen, before a mark.
+constexpr auto SettleBeforeMark = std::chrono::milliseconds(500);
+constexpr long White = 0xFFFFFF;
 
 // The point to press and the colours that show the press was answered.
 struct TPressCheck {
     int X = 0;
     int Y = 0;
     std::vector<long> Colours;
+};
+
+struct TPoint {
+    int X = 0;
+    int Y = 0;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -137,7 +154,10 @@ struct TArguments {
     int Y = 0;
     long Colour = 0;
     std::optional<TPressCheck> Press;
+    std::optional<TPoint> NewTask;
     std::optional<std::string> ResourcesFile;
+    std::optional<std::string> ChildDisplay;
+    pid_t Mark = 0;
     char** Command = nullptr;
 };
 
@@ -157,8 +177,8 @@ int ParseNumber(const std::string& text) {
 
 TArguments ParseArguments(int argc, char** argv) {
     const std::string usage =
-        "usage: drill_startup_probe X Y RRGGBB [--press PX PY RRGGBB[,RRGGBB...]] "
-        "[--resources FILE] -- COMMAND [ARGS...]";
+        "usage: drill_startup_probe X Y RRGGBB [--press PX PY RRGGBB[,RRGGBB...] [--new-task BX "
+        "BY]] [--resources FILE] [--child-display NAME] [--mark PID] -- COMMAND [ARGS...]";
     std::vector<std::string> words(argv + 1, argv + argc);
     if (words.size() < 5) {
         Fail(usage);
@@ -179,15 +199,27 @@ TArguments ParseArguments(int argc, char** argv) {
         }
         arguments.Press = press;
         next += 4;
-    }
-    if (words[next] == "--resources") {
-        if (words.size() < next + 4) {
-            Fail(usage);
+        if (next + 2 < words.size() && words[next] == "--new-task") {
+            arguments.NewTask = TPoint{ParseNumber(words[next + 1]), ParseNumber(words[next + 2])};
+            next += 3;
         }
+    }
+    if (next + 1 < words.size() && words[next] == "--resources") {
         arguments.ResourcesFile = words[next + 1];
         next += 2;
     }
-    if (words[next] != "--" || next + 1 >= words.size()) {
+    if (next + 1 < words.size() && words[next] == "--child-display") {
+        arguments.ChildDisplay = words[next + 1];
+        next += 2;
+    }
+    if (next + 1 < words.size() && words[next] == "--mark") {
+        arguments.Mark = ParseNumber(words[next + 1]);
+        if (arguments.Mark <= 0) {
+            Fail("--mark wants the id of a running process");
+        }
+        next += 2;
+    }
+    if (next >= words.size() || words[next] != "--" || next + 1 >= words.size()) {
         Fail(usage);
     }
     arguments.Command = argv + 1 + next + 1;
@@ -252,18 +284,30 @@ void RoundTrip(xcb_connection_t* connection) {
         xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)};
 }
 
-// Presses the first button at the point of the window and gives the milliseconds until the
-// pixel there shows that the program has answered.
+// Tells the process that counts the traffic that a part of the measuring ends here.
+void Mark(pid_t counter) {
+    if (counter > 0 && kill(counter, SIGUSR1) != 0) {
+        Fail("cannot signal process " + std::to_string(counter) + " given with --mark");
+    }
+}
+
+// How a press is made: the button held while the answer is awaited (a cell answers the press),
+// or pressed and released at once (a button answers the click).
+enum class TPressKind { Hold, Click };
+
+// Presses the first button at a point of the window and gives the milliseconds until the pixel
+// to watch shows that the program has answered; marks right before the press and once the
+// answer and the release have settled.
 double TimePress(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, pid_t pid,
-                 const TPressCheck& press) {
+                 TPoint at, const TPressCheck& press, TPressKind kind, pid_t counter) {
     const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(connection, &xcb_test_id);
     if (xtest == nullptr || xtest->present == 0) {
         GiveUp(pid, "the X server offers no XTEST extension, so no press can be made");
     }
     TReply<xcb_translate_coordinates_reply_t> where{xcb_translate_coordinates_reply(
         connection,
-        xcb_translate_coordinates(connection, window, root, static_cast<std::int16_t>(press.X),
-                                  static_cast<std::int16_t>(press.Y)),
+        xcb_translate_coordinates(connection, window, root, static_cast<std::int16_t>(at.X),
+                                  static_cast<std::int16_t>(at.Y)),
         nullptr)};
     if (!where) {
         GiveUp(pid, "the window's place on the screen cannot be found");
@@ -277,12 +321,20 @@ double TimePress(xcb_connection_t* connection, xcb_window_t root, xcb_window_t w
                             std::to_string(press.Y) + " shows the answer before the press");
         }
     }
+    Mark(counter);
     const auto pressed = TClock::now();
     FakeInput(connection, root, XCB_BUTTON_PRESS, XCB_BUTTON_INDEX_1);
+    if (kind == TPressKind::Click) {
+        FakeInput(connection, root, XCB_BUTTON_RELEASE, XCB_BUTTON_INDEX_1);
+    }
     xcb_flush(connection);
     const auto answered = WaitForPixel(connection, window, pid, press.X, press.Y, press.Colours);
-    FakeInput(connection, root, XCB_BUTTON_RELEASE, XCB_BUTTON_INDEX_1);
+    if (kind == TPressKind::Hold) {
+        FakeInput(connection, root, XCB_BUTTON_RELEASE, XCB_BUTTON_INDEX_1);
+    }
     RoundTrip(connection);
+    std::this_thread::sleep_for(SettleBeforeMark);
+    Mark(counter);
     return std::chrono::duration<double, std::milli>(answered - pressed).count();
 }
 
@@ -336,6 +388,9 @@ int main(int argc, char** argv) {
         Fail("cannot fork");
     }
     if (pid == 0) {
+        if (arguments.ChildDisplay) {
+            setenv("DISPLAY", arguments.ChildDisplay->c_str(), 1);
+        }
         execvp(arguments.Command[0], arguments.Command);
         std::fprintf(stderr, "drill_startup_probe: cannot run %s\n", arguments.Command[0]);
         _exit(127);
@@ -346,14 +401,27 @@ int main(int argc, char** argv) {
         WaitForPixel(connection, window, pid, arguments.X, arguments.Y, {arguments.Colour});
     const double cpu = CpuMilliseconds(pid);
     const long peak = PeakResidentKilobytes(pid);
-    std::this_thread::sleep_for(IdleSpan);
+    std::this_thread::sleep_for(SettleBeforeMark);
+    Mark(arguments.Mark);
+    std::this_thread::sleep_for(IdleSpan - SettleBeforeMark);
     const double idle = CpuMilliseconds(pid) - cpu;
-    std::string press = "-";
-    if (arguments.Press) {
+    const auto milliseconds = [](double value) {
         char text[32];
-        std::snprintf(text, sizeof text, "%.2f",
-                      TimePress(connection, screen->root, window, pid, *arguments.Press));
-        press = text;
+        std::snprintf(text, sizeof text, "%.2f", value);
+        return std::string(text);
+    };
+    std::string press = "-";
+    std::string newTask = "-";
+    if (arguments.Press) {
+        const TPressCheck& check = *arguments.Press;
+        press = milliseconds(TimePress(connection, screen->root, window, pid, {check.X, check.Y},
+                                       check, TPressKind::Hold, arguments.Mark));
+        if (arguments.NewTask) {
+            // The marked cell is open again, white, once the new task is shown.
+            newTask = milliseconds(TimePress(connection, screen->root, window, pid,
+                                             *arguments.NewTask, {check.X, check.Y, {White}},
+                                             TPressKind::Click, arguments.Mark));
+        }
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
@@ -363,8 +431,8 @@ int main(int argc, char** argv) {
     }
     xcb_disconnect(connection);
 
-    std::printf("%.2f %ld %.2f %.2f %s\n",
+    std::printf("%.2f %ld %.2f %.2f %s %s\n",
                 std::chrono::duration<double, std::milli>(shown - start).count(), peak, cpu, idle,
-                press.c_str());
+                press.c_str(), newTask.c_str());
     return 0;
 }

@@ -12,11 +12,118 @@
 # press on an open cell to the cell's fill on the screen; and the ratio of the drill's median to
 # the same-frame floor's. Then the drill's start-up with the largest X resources it reads
 # (RESOURCE_MANAGER of 4 MB, of other programs' lines and of the shortest lines kept) beside
-# an empty database. With valgrind installed it also counts the instructions of creating the
-# main window headless.
+# an empty database. Then the drill and the same-frame floor once more over TCP, as on a
+# remote display (no shared memory), through the project's link (x11_link_proxy) at 0, 5 and
+# 20 ms one way and at 5 ms with 100 Mbit/s, REMOTE_RUNS times each (default 5): the medians of
+# the bytes each way from the start until half a second after the first frame, the round trips
+# waited for until the first frame, the first frame, a press's fill and a new task's repaint,
+# and the bytes the two send. With valgrind installed it also counts the instructions of
+# creating the main window headless.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 runs=${RUNS:-15}
+remote_runs=${REMOTE_RUNS:-5}
+
+# stats FILE COLUMN [SCALE]: the median, least and most of one column of samples, divided by
+# SCALE.
+stats() {
+  cut -d' ' -f"$2" "$1" | sort -g |
+    awk -v scale="${3:-1}" '{ v[NR] = $1 / scale } END { print v[int((NR + 1) / 2)], v[1], v[NR] }'
+}
+
+# Each program with a pixel that only its finished first frame gives: the green legend swatch,
+# which the same-frame floor draws last. The press goes to the first cell, below its number,
+# where the fill turns the white light green or light pink; the new task is a click on
+# "повторить" (122, 340, 138 by 30 in the client area), after which that point is white again.
+first_frame=(405 260 dcffdc)
+press_at() {
+  # The cells' places, which the build writes from tests/support/CellGeometry.h.
+  # shellcheck source=/dev/null # written by the build
+  . "$1/tests/support/cell-geometry.sh"
+  press=(--press $((CELL_LEFT[0] + CELL_WIDTH / 2)) $((CELL_TOP[0] + CELL_HEIGHT - 3)) "dcffdc,ffdcdc")
+}
+new_task=(--new-task 191 355)
+
+# On the virtual display, listening on TCP: run-benchmarks.sh --remote BUILD_DIR
+if [ "${1:-}" = --remote ]; then
+  build=$2
+  probe=$build/bench/drill_startup_probe
+  link=$build/tests/support/x11_link_proxy
+  press_at "$build"
+  samples=$(mktemp -d "${TMPDIR:-/tmp}/remote.XXXXXX")
+  link_pid=''
+  # shellcheck disable=SC2317 # called by the trap
+  end_link() { [ -z "$link_pid" ] || { kill "$link_pid" 2>/dev/null; wait "$link_pid" 2>/dev/null; }; }
+  trap 'end_link; rm -rf "$samples"' EXIT
+  # Each link: the delay one way in ms and the bandwidth in Mbit/s (0: none).
+  links=("0 0" "5 0" "20 0" "5 100")
+  titles=("0 ms" "5 ms" "20 ms" "5ms+100M")
+  programs=(drill same)
+  command_of() {
+    case "$1" in
+      drill) echo "$build/app/evens" ;;
+      same) echo "$build/bench/floor/drill_same_frame_floor" ;;
+    esac
+  }
+  # One run of a program over a link: the probe's line, then what the link counted on the
+  # program's connection: up and down until the first frame, the round trips before it, and
+  # the bytes up of the press (the third part the probe marks) and of the new task (the fifth).
+  run() {
+    local program=$1 delay=$2 rate=$3 report="$samples/report" display
+    rm -f "$report"
+    "$link" --server-display "${DISPLAY#:}" --delay "$delay" --rate "$rate" --report "$report" \
+      >"$samples/display" &
+    link_pid=$!
+    for _ in $(seq 100); do [ -s "$samples/display" ] && break; sleep 0.05; done
+    display=$(cat "$samples/display")
+    [ -n "$display" ] || { echo "error: the link did not start" >&2; exit 1; }
+    "$probe" "${first_frame[@]}" "${press[@]}" "${new_task[@]}" --child-display "127.0.0.1:$display" \
+      --mark "$link_pid" -- "$(command_of "$program")" | tr '\n' ' '
+    end_link
+    link_pid=''
+    awk '$1 == "connection" && $2 == 1 && $3 == "first_draw_ms" { trips = $6 }
+         $1 == "connection" && $2 == 1 && $3 == "phase" { up[$4] = $6; down[$4] = $8 }
+         END { print up[1], down[1], trips, up[3], up[5] }' "$report"
+  }
+  for program in "${programs[@]}"; do
+    for i in "${!links[@]}"; do
+      read -r delay rate <<<"${links[$i]}"
+      for _ in $(seq "$remote_runs"); do
+        run "$program" "$delay" "$rate" >>"$samples/$program.$i"
+      done
+    done
+  done
+
+  # The probe's columns 1 to 6 (first frame, peak, CPU, CPU after, press, new task), then the
+  # link's 7 to 11 (up and down until the first frame, round trips, press up, new task up).
+  # row NAME COLUMN FORMAT: each program's medians over the links, side by side.
+  row() {
+    echo "$1"
+    local program i median label
+    for program in "${programs[@]}"; do
+      label=drill
+      [ "$program" = same ] && label="same-frame floor"
+      printf '  %-24s' "$label"
+      for i in "${!links[@]}"; do
+        read -r median _ <<<"$(stats "$samples/$program.$i" "$2")"
+        printf " %11${3}" "$median"
+      done
+      echo
+    done
+  }
+  printf '%-26s' "median of $remote_runs runs, one way"
+  printf ' %11s' "${titles[@]}"
+  echo
+  row "bytes to the server, start (first frame + 0.5 s)" 7 .0f
+  row "bytes from the server, the same" 8 .0f
+  row "round trips waited for until the first frame" 9 .0f
+  row "first frame after start (ms)" 1 .1f
+  row "press on a cell until its fill shows (ms)" 5 .1f
+  row "  bytes to the server for it" 10 .0f
+  row "new task until it shows (ms)" 6 .1f
+  row "  bytes to the server for it" 11 .0f
+  exit 0
+fi
 
 # On the virtual display: run-benchmarks.sh --resources BUILD_DIR
 if [ "${1:-}" = --resources ]; then
@@ -41,7 +148,7 @@ if [ "${1:-}" = --resources ]; then
     done
   done
   # median KIND COLUMN: of the first frame (1) or the peak kB (2).
-  median() { cut -d' ' -f"$2" "$work/$1.samples" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+  median() { read -r m _ <<<"$(stats "$work/$1.samples" "$2")" && echo "$m"; }
   printf '%-40s %12s %12s\n' "RESOURCE_MANAGER, $runs runs each (median)" "first frame" "peak memory"
   read -r empty_ms empty_kb <<<"$(median empty 1) $(median empty 2)"
   for kind in "${kinds[@]}"; do
@@ -63,14 +170,8 @@ if [ "${1:-}" = --startup ]; then
   probe=$build/bench/drill_startup_probe
   samples=$(mktemp -d "${TMPDIR:-/tmp}/startup.XXXXXX")
   trap 'rm -rf "$samples"' EXIT
-  # The cells' places, which the build writes from tests/support/CellGeometry.h.
-  # shellcheck source=/dev/null # written by the build
-  . "$build/tests/support/cell-geometry.sh"
-  # Each program with a pixel that only its finished first frame gives: the green legend swatch,
-  # which the same-frame floor draws last, and the bare floor's white. The press goes to the
-  # first cell, below its number, where the fill turns the white light green or light pink.
-  first_frame=(405 260 dcffdc)
-  press=(--press $((CELL_LEFT[0] + CELL_WIDTH / 2)) $((CELL_TOP[0] + CELL_HEIGHT - 3)) "dcffdc,ffdcdc")
+  press_at "$build"
+  # The bare floor's pixel of its first frame is its white.
   run() {
     case "$1" in
       drill) "$probe" "${first_frame[@]}" "${press[@]}" -- "$build/app/evens" ;;
@@ -90,23 +191,18 @@ if [ "${1:-}" = --startup ]; then
     done
   done
 
-  # stats PROGRAM COLUMN [SCALE]: the median, least and most of one column of a program's
-  # samples (1 first frame, 2 peak kB, 3 CPU, 4 CPU after, 5 press), divided by SCALE.
-  stats() {
-    cut -d' ' -f"$2" "$samples/$1" | sort -g |
-      awk -v scale="${3:-1}" '{ v[NR] = $1 / scale } END { print v[int((NR + 1) / 2)], v[1], v[NR] }'
-  }
+  # The columns of a program's samples: 1 first frame, 2 peak kB, 3 CPU, 4 CPU after, 5 press.
   # row NAME PROGRAM COLUMN [SCALE]
   row() {
     local median least most
-    read -r median least most <<<"$(stats "$2" "$3" "${4:-1}")"
+    read -r median least most <<<"$(stats "$samples/$2" "$3" "${4:-1}")"
     printf '  %-26s %9.2f %9.2f %9.2f\n' "$1" "$median" "$least" "$most"
   }
   # ratio COLUMN: the drill's median over the same-frame floor's.
   ratio() {
     local drill same
-    read -r drill _ <<<"$(stats drill "$1")"
-    read -r same _ <<<"$(stats same "$1")"
+    read -r drill _ <<<"$(stats "$samples/drill" "$1")"
+    read -r same _ <<<"$(stats "$samples/same" "$1")"
     # Nothing over nothing (no CPU time after the first frame) is no ratio.
     awk -v d="$drill" -v f="$same" 'BEGIN {
       if (f > 0) printf "  %-26s %9.2f\n", "drill / same-frame floor", d / f
@@ -132,7 +228,7 @@ fi
 [ $# -eq 1 ] || { echo "usage: run-benchmarks.sh BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 for target in bench/drill_benchmarks bench/drill_startup_probe bench/drill_floor_window \
-  bench/floor/drill_same_frame_floor app/evens; do
+  bench/floor/drill_same_frame_floor tests/support/x11_link_proxy app/evens; do
   [ -x "$build/$target" ] ||
     { echo "error: $build/$target is missing; build with -DDRILL_BENCHMARKS=ON first" >&2; exit 1; }
 done
@@ -154,6 +250,11 @@ echo "   without the toolkit (same-frame floor), and a bare white window (bare-w
 echo
 echo "== The drill's start-up with the largest X resources it reads, beside an empty database"
 "$here/with-xvfb.sh" -- "$here/run-benchmarks.sh" --resources "$build"
+
+echo
+echo "== Over TCP, as on a remote display (no shared memory), through a link of the project's own"
+echo "   (x11_link_proxy) with the delay one way and the bandwidth of each column; no window manager"
+"$here/with-xvfb.sh" --tcp -- "$here/run-benchmarks.sh" --remote "$build"
 
 if command -v valgrind >/dev/null; then
   echo

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# with-xvfb.sh [--wm] [--no-shm] [--foreign-segment BYTES] [--screen WIDTHxHEIGHT]
+# with-xvfb.sh [--wm] [--no-shm] [--tcp] [--foreign-segment BYTES] [--screen WIDTHxHEIGHT]
 #              -- COMMAND [ARGS...]
 # Runs COMMAND on a private virtual X display (1024x768 unless --screen says otherwise, 24 bits)
 # with DISPLAY set to it, and with --wm under an openbox window manager too. --no-shm leaves out
 # the MIT-SHM extension, as on a remote server, so that images travel inside the requests.
+# --tcp has the server listen on TCP as well (port 6000 + the display's number), for a link
+# between it and a client; a cookie of this run's own then guards every way in, and XAUTHORITY
+# names the file that holds it.
 # --foreign-segment runs the server in an IPC namespace of its own, as in another container,
 # where a System V shared memory segment of BYTES of another program already exists; its id
 # there is in XVFB_FOREIGN_SEGMENT. It needs unshare and ipcmk (util-linux), as root. Ends
@@ -12,18 +15,19 @@
 set -u
 
 usage() {
-  echo "usage: with-xvfb.sh [--wm] [--no-shm] [--foreign-segment BYTES] [--screen WIDTHxHEIGHT]" \
+  echo "usage: with-xvfb.sh [--wm] [--no-shm] [--tcp] [--foreign-segment BYTES] [--screen WIDTHxHEIGHT]" \
     "-- COMMAND [ARGS...]" >&2
   exit 2
 }
-wm=0 screen=1024x768 foreign_segment=''
+wm=0 tcp=0 screen=1024x768 foreign_segment=''
 # -noreset: without it the server regenerates whenever its last client leaves (the readiness
 # check below is one), and a program connecting in that moment is refused.
-xvfb_args=(-dpi 96 -nolisten tcp -noreset)
+xvfb_args=(-dpi 96 -noreset)
 while [ $# -gt 0 ]; do
   case "$1" in
     --wm) wm=1; shift ;;
     --no-shm) xvfb_args+=(-extension MIT-SHM); shift ;;
+    --tcp) tcp=1; shift ;;
     --foreign-segment)
       [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || usage
       foreign_segment=$2; shift 2 ;;
@@ -37,6 +41,7 @@ done
 xvfb_args+=(-screen 0 "${screen}x24")
 [ $# -gt 0 ] || usage
 needed=(Xvfb xdpyinfo)
+[ "$tcp" = 1 ] && needed+=(mcookie)
 [ "$wm" = 1 ] && needed+=(openbox xprop xmessage)
 [ -n "$foreign_segment" ] && needed+=(unshare ipcmk)
 for tool in "${needed[@]}"; do
@@ -45,6 +50,18 @@ for tool in "${needed[@]}"; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/with-xvfb.XXXXXX")
+if [ "$tcp" = 1 ]; then
+  # One entry for any address and display (family 0xffff, empty address and number), which the
+  # server takes as the cookie it asks for and every client here finds whatever way it comes.
+  cookie=$(mcookie)
+  # Each field after the family is a 16-bit length (most significant byte first) and the bytes.
+  printf '\xff\xff\x00\x00\x00\x00\x00\x12MIT-MAGIC-COOKIE-1\x00\x10' >"$work/xauthority"
+  for ((i = 0; i < ${#cookie}; i += 2)); do printf '%b' "\\x${cookie:i:2}"; done >>"$work/xauthority"
+  xvfb_args+=(-listen tcp -auth "$work/xauthority")
+  export XAUTHORITY="$work/xauthority"
+else
+  xvfb_args+=(-nolisten tcp)
+fi
 # What starts the server: itself, or a shell in a new IPC namespace that makes the segment
 # there and then becomes the server, so that the server's process id is the one started.
 launch=()
@@ -88,7 +105,7 @@ if [ -z "$display" ]; then
   echo "with-xvfb: Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 2
 fi
 export DISPLAY=":$display"
-unset XAUTHORITY
+[ "$tcp" = 1 ] || unset XAUTHORITY
 ready=0
 for _ in $(seq 200); do
   xdpyinfo >/dev/null 2>&1 && { ready=1; break; }

@@ -1,6 +1,6 @@
 // The same-frame floor's picture: 32-bit pixels 0x00RRGGBB in the layout of a 24-bit TrueColor X
-// server, so that the frame is drawn straight into the shared segment the server reads and no
-// conversion stands between drawing and presenting.
+// server, so that the frame is drawn straight into the shared segment the server reads (or sent
+// as it is inside the requests) and no conversion stands between drawing and presenting.
 #pragma once
 
 #include <algorithm>

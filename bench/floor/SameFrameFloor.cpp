@@ -2,10 +2,12 @@
 // libraries and no toolkit, for the start-up figures of scripts/run-benchmarks.sh. It finds the
 // drill's face with fontconfig, draws the same texts at the same heights with FreeType, the cells,
 // the legend, the group box, the two buttons and the owl (giflib, the same GIF bytes), into one
-// shared-memory image in the server's own pixel layout, and presents it with one MIT-SHM put per
-// exposure. A press on an open cell fills it green for an even number and pink for an odd one,
-// as the drill does, so that the time from a press to its fill has a floor too. Otherwise it
-// waits, costing nothing, until it is closed or killed.
+// image in the server's own pixel layout, and presents it with one put per exposure: from shared
+// memory (MIT-SHM) on a server of this machine, otherwise inside PutImage requests of whole rows
+// under the server's request limit, as over a network. A press on an open cell fills it green
+// for an even number and pink for an odd one, as the drill does, and a press on "повторить"
+// draws fifteen new numbers into open cells, so that a press's fill and a new task have floors
+// too. Otherwise it waits, costing nothing, until it is closed or killed.
 //
 // The window is the essentials any real window has: its caption, class, size hints and the
 // close protocol. Positions, sizes and texts are those of the definition ui/Unit1.xml.in, written
@@ -33,6 +35,8 @@
 #include <string>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <vector>
+#include <xcb/bigreq.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_icccm.h>
@@ -72,6 +76,9 @@ constexpr int CaptionHeight = 16;
 
 constexpr int NumberCount = 900;
 
+// "повторить" in the group box at (10, 320).
+constexpr TFloorBox NewTaskButton{10 + 112, 320 + 20, 138, 30};
+
 struct TCell {
     TFloorBox Box;
     int Number = 0;
@@ -95,11 +102,10 @@ std::u32string NumberText(int number) {
     return text;
 }
 
-// Fifteen different numbers of 1 to 900, from a shuffle seeded by the clock.
-std::array<int, CellGridCount> DrawNumbers() {
+// Fifteen different numbers of 1 to 900, from a shuffle.
+std::array<int, CellGridCount> DrawNumbers(std::minstd_rand& random) {
     std::array<int, NumberCount> pool{};
     std::iota(pool.begin(), pool.end(), 1);
-    std::minstd_rand random(static_cast<unsigned>(std::time(nullptr)));
     std::array<int, CellGridCount> numbers{};
     for (int i = 0; i < CellGridCount; ++i) {
         std::uniform_int_distribution<int> pick(i, NumberCount - 1);
@@ -149,13 +155,19 @@ public:
 private:
     xcb_atom_t AtomReply(xcb_intern_atom_cookie_t cookie, const char* name);
     void CreateWindow();
+    // Draws the frame into shared memory the server reads, or where it cannot reach it into
+    // memory of our own.
+    void PrepareImage();
+    bool SharedMemoryUsable();
     void AttachSharedImage();
     void DrawFrame();
     void DrawCell(const TCell& cell);
     void DrawButton(const TFloorBox& box, std::u32string_view text);
     void Put(const TFloorBox& box);
+    void PutInRequests(const TFloorBox& box);
     void WaitForPuts();
     void Press(int x, int y);
+    void NewTask();
 
     std::unique_ptr<xcb_connection_t, TDisconnect> FConnectionOwner;
     xcb_connection_t* FConnection = nullptr;
@@ -165,7 +177,9 @@ private:
     xcb_atom_t FDeleteWindow = XCB_NONE;
     xcb_shm_seg_t FSegment = XCB_NONE;
     void* FShared = nullptr;
+    std::vector<std::uint32_t> FOwnPixels;
     TFloorFrame FFrame;
+    std::minstd_rand FRandom{static_cast<unsigned>(std::time(nullptr))};
     // Set after a put: the server may still read the image, so it is not drawn into until a
     // round trip has shown that it is done.
     bool FPutPending = false;
@@ -179,9 +193,10 @@ TSameFrameFloor::TSameFrameFloor()
         Fail("cannot open the display named by DISPLAY");
     }
     xcb_prefetch_extension_data(FConnection, &xcb_shm_id);
+    xcb_prefetch_extension_data(FConnection, &xcb_big_requests_id);
     FScreen = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data;
     CheckPixelLayout(xcb_get_setup(FConnection), FScreen);
-    const auto numbers = DrawNumbers();
+    const auto numbers = DrawNumbers(FRandom);
     for (int i = 0; i < CellGridCount; ++i) {
         const TCellPlace place = CellPlace(i + 1);
         FCells[static_cast<std::size_t>(i)] = {{place.Left, place.Top, place.Width, place.Height},
@@ -245,12 +260,36 @@ void TSameFrameFloor::CreateWindow() {
     xcb_flush(FConnection);
 }
 
-void TSameFrameFloor::AttachSharedImage() {
+// A segment id names memory of this machine only: the server must have MIT-SHM and be reached
+// through the local socket, as the drill decides too.
+bool TSameFrameFloor::SharedMemoryUsable() {
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(FConnection, &xcb_shm_id);
     if (shm == nullptr || shm->present == 0) {
-        Fail("the X server offers no MIT-SHM, which this floor measures; run it on a local "
-             "server");
+        return false;
     }
+    char* host = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) {
+        return false;
+    }
+    const std::string hostName = host != nullptr ? host : "";
+    std::free(host);
+    return hostName.empty() || hostName == "unix";
+}
+
+void TSameFrameFloor::PrepareImage() {
+    if (SharedMemoryUsable()) {
+        AttachSharedImage();
+        return;
+    }
+    xcb_prefetch_maximum_request_length(FConnection);
+    FOwnPixels.assign(std::size_t{FrameWidth} * FrameHeight, 0);
+    FFrame = {FOwnPixels.data(), FrameWidth, FrameHeight};
+    DrawFrame();
+}
+
+void TSameFrameFloor::AttachSharedImage() {
     const std::size_t bytes = std::size_t{FrameWidth} * FrameHeight * 4U;
     const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (id < 0) {
@@ -348,7 +387,7 @@ void TSameFrameFloor::DrawFrame() {
     const int captionWidth = FText.Width(caption, groupText);
     FFrame.Fill(18 - 2, 320, 18 + captionWidth + 2, 320 + caption.LineHeight(), White);
     FText.Draw(FFrame, caption, 18, 320, groupText, Black);
-    DrawButton({10 + 112, 320 + 20, 138, 30}, U"повторить");
+    DrawButton(NewTaskButton, U"повторить");
     DrawButton({10 + 380, 320 + 20, 120, 30}, U"выход");
 
     // The legend's swatches last: their green is the pixel the start-up probe waits for.
@@ -357,6 +396,10 @@ void TSameFrameFloor::DrawFrame() {
 }
 
 void TSameFrameFloor::Put(const TFloorBox& box) {
+    if (FSegment == XCB_NONE) {
+        PutInRequests(box);
+        return;
+    }
     xcb_shm_put_image(FConnection, FWindow, FGc, FrameWidth, FrameHeight,
                       static_cast<std::uint16_t>(box.Left), static_cast<std::uint16_t>(box.Top),
                       static_cast<std::uint16_t>(box.Width), static_cast<std::uint16_t>(box.Height),
@@ -364,6 +407,31 @@ void TSameFrameFloor::Put(const TFloorBox& box) {
                       XCB_IMAGE_FORMAT_Z_PIXMAP, 0, FSegment, 0);
     xcb_flush(FConnection);
     FPutPending = true;
+}
+
+// Strips of whole rows of the box, each request as large as the server takes; the request
+// carries its pixels, so the image is free again as soon as it is sent.
+void TSameFrameFloor::PutInRequests(const TFloorBox& box) {
+    constexpr std::size_t PutImageHeaderBytes = 24;
+    const std::size_t limit = std::size_t{xcb_get_maximum_request_length(FConnection)} * 4U;
+    const std::size_t rowBytes = std::size_t(box.Width) * 4U;
+    const int rowsPerStrip = static_cast<int>(std::max<std::size_t>(
+        1, (limit - PutImageHeaderBytes) / std::max<std::size_t>(rowBytes, 1)));
+    std::vector<std::uint32_t> strip;
+    for (int top = box.Top; top < box.Top + box.Height; top += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, box.Top + box.Height - top);
+        strip.clear();
+        for (int y = top; y < top + rows; ++y) {
+            const std::uint32_t* row = FFrame.Pixels + y * FrameWidth + box.Left;
+            strip.insert(strip.end(), row, row + box.Width);
+        }
+        xcb_put_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, FWindow, FGc,
+                      static_cast<std::uint16_t>(box.Width), static_cast<std::uint16_t>(rows),
+                      static_cast<std::int16_t>(box.Left), static_cast<std::int16_t>(top), 0, 24,
+                      static_cast<std::uint32_t>(strip.size() * 4U),
+                      reinterpret_cast<const std::uint8_t*>(strip.data()));
+    }
+    xcb_flush(FConnection);
 }
 
 void TSameFrameFloor::WaitForPuts() {
@@ -375,6 +443,10 @@ void TSameFrameFloor::WaitForPuts() {
 }
 
 void TSameFrameFloor::Press(int x, int y) {
+    if (NewTaskButton.Contains(x, y)) {
+        NewTask();
+        return;
+    }
     for (TCell& cell : FCells) {
         if (!cell.Marked && cell.Box.Contains(x, y)) {
             WaitForPuts();
@@ -386,9 +458,23 @@ void TSameFrameFloor::Press(int x, int y) {
     }
 }
 
+// Fifteen new numbers, every cell open again, and only the cells put anew.
+void TSameFrameFloor::NewTask() {
+    WaitForPuts();
+    const auto numbers = DrawNumbers(FRandom);
+    for (std::size_t i = 0; i < FCells.size(); ++i) {
+        FCells[i].Number = numbers[i];
+        FCells[i].Marked = false;
+        DrawCell(FCells[i]);
+    }
+    for (const TCell& cell : FCells) {
+        Put(cell.Box);
+    }
+}
+
 void TSameFrameFloor::Run() {
     CreateWindow();
-    AttachSharedImage();
+    PrepareImage();
     while (TReply<xcb_generic_event_t> event{xcb_wait_for_event(FConnection)}) {
         switch (event->response_type & 0x7F) {
         case XCB_EXPOSE: {

@@ -1,10 +1,12 @@
 #include "toolkit/backend/x11/X11Connection.h"
 
 #include "toolkit/backend/Display.h"
+#include "toolkit/backend/x11/X11FrameProperties.h"
 #include "toolkit/backend/x11/X11Reply.h"
 
 #include <cstdlib>
 #include <stdexcept>
+#include <xcb/bigreq.h>
 #include <xcb/shm.h>
 
 namespace {
@@ -57,12 +59,18 @@ TX11Connection::TX11Connection() {
         }
         FScreen = it.data;
         FScreenNumber = screenNumber;
+        // Every question of the start that needs no earlier answer goes out before the first
+        // answer is waited for: on a remote display each wait costs a trip over the network.
+        // The extensions' queries come back with the atoms; only then can BIG-REQUESTS be
+        // enabled and the work area be asked for, whose answers the next wait brings along.
         xcb_prefetch_extension_data(FConnection, &xcb_shm_id);
-        xcb_prefetch_maximum_request_length(FConnection);
+        xcb_prefetch_extension_data(FConnection, &xcb_big_requests_id);
+        FStartKeyboard = AskKeyboard();
         ChooseVisual();
         InternAtoms();
+        xcb_prefetch_maximum_request_length(FConnection);
+        FStartWorkArea = AskWorkArea(*this);
         ProbeShm();
-        FMaxRequestBytes = std::size_t(xcb_get_maximum_request_length(FConnection)) * 4U;
         Check();
     } catch (...) {
         if (FEwmhReady) {
@@ -74,6 +82,14 @@ TX11Connection::TX11Connection() {
 }
 
 TX11Connection::~TX11Connection() {
+    if (FStartWorkArea) {
+        xcb_discard_reply(FConnection, FStartWorkArea->CurrentDesktop.sequence);
+        xcb_discard_reply(FConnection, FStartWorkArea->Areas.sequence);
+    }
+    if (FStartKeyboard) {
+        xcb_discard_reply(FConnection, FStartKeyboard->Keyboard.sequence);
+        xcb_discard_reply(FConnection, FStartKeyboard->Modifiers.sequence);
+    }
     if (FOwnColormap) {
         xcb_free_colormap(FConnection, FColormap);
     }
@@ -144,6 +160,10 @@ void TX11Connection::InternAtoms() {
     const xcb_intern_atom_cookie_t startupIdCookie = intern("_NET_STARTUP_ID");
     const xcb_intern_atom_cookie_t startupBeginCookie = intern("_NET_STARTUP_INFO_BEGIN");
     const xcb_intern_atom_cookie_t startupInfoCookie = intern("_NET_STARTUP_INFO");
+    const xcb_intern_atom_cookie_t selectionCookie =
+        intern("_XSETTINGS_S" + std::to_string(FScreenNumber));
+    const xcb_intern_atom_cookie_t settingsCookie = intern("_XSETTINGS_SETTINGS");
+    const xcb_intern_atom_cookie_t managerCookie = intern("MANAGER");
     FEwmhReady = xcb_ewmh_init_atoms_replies(&FEwmh, ewmhCookies, nullptr) != 0;
     auto reply = [this](xcb_intern_atom_cookie_t cookie) {
         TX11Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(FConnection, cookie, nullptr));
@@ -154,9 +174,14 @@ void TX11Connection::InternAtoms() {
     FStartupId = reply(startupIdCookie);
     FStartupInfoBegin = reply(startupBeginCookie);
     FStartupInfo = reply(startupInfoCookie);
-    const bool allInterned = FWmDeleteWindow != XCB_ATOM_NONE && FMotifWmHints != XCB_ATOM_NONE &&
-                             FStartupId != XCB_ATOM_NONE && FStartupInfoBegin != XCB_ATOM_NONE &&
-                             FStartupInfo != XCB_ATOM_NONE;
+    FXSettingsSelection = reply(selectionCookie);
+    FXSettingsProperty = reply(settingsCookie);
+    FManagerMessage = reply(managerCookie);
+    const bool allInterned =
+        FWmDeleteWindow != XCB_ATOM_NONE && FMotifWmHints != XCB_ATOM_NONE &&
+        FStartupId != XCB_ATOM_NONE && FStartupInfoBegin != XCB_ATOM_NONE &&
+        FStartupInfo != XCB_ATOM_NONE && FXSettingsSelection != XCB_ATOM_NONE &&
+        FXSettingsProperty != XCB_ATOM_NONE && FManagerMessage != XCB_ATOM_NONE;
     if (!FEwmhReady || !allInterned) {
         Check();
         throw EDisplayError("the X display '" + FName + "' did not answer the atom requests");
@@ -185,6 +210,20 @@ void TX11Connection::ProbeShm() {
     FShmTakesDescriptors =
         version != nullptr && (version->major_version > 1 ||
                                (version->major_version == 1 && version->minor_version >= 2));
+}
+
+TX11Connection::TKeyboardCookies TX11Connection::AskKeyboard() {
+    const xcb_setup_t* setup = xcb_get_setup(FConnection);
+    const int keycodeCount = int(setup->max_keycode) - int(setup->min_keycode) + 1;
+    return {xcb_get_keyboard_mapping(FConnection, setup->min_keycode, std::uint8_t(keycodeCount)),
+            xcb_get_modifier_mapping(FConnection)};
+}
+
+std::size_t TX11Connection::MaxRequestBytes() const {
+    if (FMaxRequestBytes == 0) {
+        FMaxRequestBytes = std::size_t(xcb_get_maximum_request_length(FConnection)) * 4U;
+    }
+    return FMaxRequestBytes;
 }
 
 void TX11Connection::Check() const {

@@ -6,6 +6,7 @@
 #include "toolkit/backend/x11/X11PixelFormat.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <xcb/xcb.h>
@@ -30,6 +31,31 @@ public:
     xcb_atom_t StartupId() const { return FStartupId; }
     xcb_atom_t StartupInfoBegin() const { return FStartupInfoBegin; }
     xcb_atom_t StartupInfo() const { return FStartupInfo; }
+    // The settings manager: the selection of this screen's manager, the property of its
+    // settings and the message a new manager announces itself with.
+    xcb_atom_t XSettingsSelection() const { return FXSettingsSelection; }
+    xcb_atom_t XSettingsProperty() const { return FXSettingsProperty; }
+    xcb_atom_t ManagerMessage() const { return FManagerMessage; }
+
+    // The work area's properties, asked for with the start-up's questions so that the first
+    // window's placement waits for no answer of its own; the first reading takes them.
+    struct TWorkAreaCookies {
+        xcb_get_property_cookie_t CurrentDesktop;
+        xcb_get_property_cookie_t Areas;
+    };
+    std::optional<TWorkAreaCookies> TakeStartWorkArea() {
+        return std::exchange(FStartWorkArea, {});
+    }
+    // The keyboard's and the modifiers' mappings: asked for now, and as asked with the
+    // start-up's questions, taken by whoever reads keys first.
+    struct TKeyboardCookies {
+        xcb_get_keyboard_mapping_cookie_t Keyboard;
+        xcb_get_modifier_mapping_cookie_t Modifiers;
+    };
+    TKeyboardCookies AskKeyboard();
+    std::optional<TKeyboardCookies> TakeStartKeyboard() {
+        return std::exchange(FStartKeyboard, {});
+    }
 
     // The TrueColor visual all windows use, with its depth and colormap.
     xcb_visualid_t Visual() const { return FVisual; }
@@ -37,8 +63,9 @@ public:
     xcb_colormap_t Colormap() const { return FColormap; }
     const TX11PixelFormat& PixelFormat() const { return FPixelFormat; }
 
-    // The largest request the server takes, in bytes.
-    std::size_t MaxRequestBytes() const { return FMaxRequestBytes; }
+    // The largest request the server takes, in bytes. Asked for at start-up and taken when first
+    // needed, by when the answer is there.
+    std::size_t MaxRequestBytes() const;
     // Whether images may go through shared memory: the server has MIT-SHM and runs on this
     // machine (a segment id means nothing to a server elsewhere).
     bool ShmUsable() const { return FShmUsable; }
@@ -81,12 +108,17 @@ private:
     xcb_atom_t FStartupId = XCB_ATOM_NONE;
     xcb_atom_t FStartupInfoBegin = XCB_ATOM_NONE;
     xcb_atom_t FStartupInfo = XCB_ATOM_NONE;
+    xcb_atom_t FXSettingsSelection = XCB_ATOM_NONE;
+    xcb_atom_t FXSettingsProperty = XCB_ATOM_NONE;
+    xcb_atom_t FManagerMessage = XCB_ATOM_NONE;
+    std::optional<TWorkAreaCookies> FStartWorkArea;
+    std::optional<TKeyboardCookies> FStartKeyboard;
     xcb_visualid_t FVisual = 0;
     std::uint8_t FDepth = 0;
     xcb_colormap_t FColormap = 0;
     bool FOwnColormap = false;
     TX11PixelFormat FPixelFormat{0xFF0000U, 0xFF00U, 0xFFU, 24, false};
-    std::size_t FMaxRequestBytes = 0;
+    mutable std::size_t FMaxRequestBytes = 0;
     bool FShmUsable = false;
     bool FShmTakesDescriptors = false;
 };

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string_view>
 #include <xcb/xcb_cursor.h>
 
@@ -177,6 +178,23 @@ void TX11Cursors::FreeAll() {
     FLibrary.clear();
 }
 
+void TX11Cursors::Settle() {
+    if (!FProvisional) {
+        return;
+    }
+    std::set<int> factors;
+    for (const auto& [key, cursor] : FCursors) {
+        factors.insert(key.second);
+    }
+    FreeAll();
+    FProvisional = false;
+    for (const int factor : factors) {
+        for (const TPointerShape shape : {TPointerShape::Arrow, TPointerShape::Hand}) {
+            Cursor(shape, factor);
+        }
+    }
+}
+
 bool TX11Cursors::UseTheme(const std::string& theme, int size,
                            const TX11ResourceDatabase& resources) {
     const std::optional<std::string> densityText = resources.Find("Xft", "Xft", "dpi");
@@ -207,7 +225,9 @@ xcb_cursor_t TX11Cursors::Cursor(TPointerShape shape, int factor) {
     }
     const TShapeNames names = NamesOf(shape);
     xcb_cursor_t cursor = XCB_CURSOR_NONE;
-    if (factor == 1) {
+    if (FProvisional) {
+        cursor = Glyph(names.CoreGlyph);
+    } else if (factor == 1) {
         if (ThemesEnd()) {
             cursor = LoadThemed(names.ThemeName, names.CssName, factor);
         }

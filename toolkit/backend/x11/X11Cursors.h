@@ -48,7 +48,15 @@ public:
 
     // The cursor for a window drawn at factor (1 or more); raises EDisplayError for a factor
     // below 1, or one so large that the glyph's bitmaps would not fit the server's sizes.
+    // Until Settle, the core font's glyph at its one size: it asks the server nothing, while
+    // the theme's cursors cost several waits for answers, which would hold up the first frame.
     xcb_cursor_t Cursor(TPointerShape shape, int factor = 1);
+    // Whether the cursors are still the stand-ins of the start.
+    bool Provisional() const { return FProvisional; }
+    // From now on the cursors are the theme's: both shapes are loaded at once at every factor
+    // a stand-in was asked for, so that no press waits for the loading later. The stand-ins are
+    // let go (the windows that show one keep it until they are given another).
+    void Settle();
 
 private:
     struct TLibraryContext;
@@ -68,6 +76,7 @@ private:
     std::optional<double> FResourceDensity;
     // The fault with the themes last told on standard error, kept while the theme's name stays.
     std::string FToldFault;
+    bool FProvisional = true;
     std::map<std::pair<TPointerShape, int>, xcb_cursor_t> FCursors;
     std::map<int, std::unique_ptr<TLibraryContext>> FLibrary;
 };

@@ -30,10 +30,6 @@ public:
           FStartupId(UsableStartupId(std::move(startupId))) {
         FCursors.UseTheme(FSettings.Settings().CursorTheme, FSettings.Settings().CursorSize,
                           FSettings.Resources());
-        // Every window is made with the arrow. Loading it reads the cursor theme's files and
-        // asks the server three questions in turn; here that overlaps whatever the program
-        // does meanwhile (fontconfig's start) instead of holding up the first window.
-        FCursors.Cursor(TPointerShape::Arrow);
     }
 
     const char* Name() const override { return "x11"; }
@@ -63,13 +59,16 @@ public:
     }
 
     TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override {
-        if (!deadline) {
-            // Waiting without end: a broken connection raises, so an event is what returns.
-            Next(event, true);
-            return TWaitResult::Event;
-        }
+        // Without a deadline the wait has no end: a broken connection raises, so an event is
+        // what returns. The socket is waited for only with nothing queued, and exposures are
+        // answered in Next, so the program comes here to rest after its first frame.
+        const TDeadline until = deadline.value_or(TDeadline::max());
         while (!Next(event, false)) {
-            if (!FServerEvents.WaitReadable(*deadline)) {
+            // Settling asks questions, during which events may have been queued.
+            if (SettlePointers()) {
+                continue;
+            }
+            if (!FServerEvents.WaitReadable(until)) {
                 return TWaitResult::Deadline;
             }
         }
@@ -80,6 +79,21 @@ public:
     TDesktopSettings Settings() const override { return FSettings.Settings(); }
 
 private:
+    // The theme's pointers replace the core font's stand-ins once the program has nothing to
+    // do after a window's first exposure: its first frame is on its way by then, and the
+    // questions the theme's cursors ask no longer hold it up. True when it has replaced them.
+    bool SettlePointers() {
+        if (!FCursors.Provisional() || !FEvents.ExposureSeen()) {
+            return false;
+        }
+        FCursors.Settle();
+        for (const auto& [id, window] : FWindows) {
+            window->PointerThemeChanged();
+        }
+        FConnection.Flush();
+        return true;
+    }
+
     bool Next(TInputEvent& event, bool wait) {
         if (!FEvents.Next(event, wait)) {
             return false;

@@ -9,6 +9,7 @@
 #include "toolkit/backend/x11/X11Window.h"
 
 #include <string>
+#include <utility>
 #include <xcb/shm.h>
 
 namespace {
@@ -33,20 +34,24 @@ TX11EventReader::TX11EventReader(TX11Connection& connection, TX11EventQueue& eve
                                  TX11SettingsWatch& settings)
     : FConnection(connection), FEvents(events), FWindows(windows), FSettings(settings),
       FShmCompletion(ShmCompletionType(connection)) {
-    ReadKeyboard();
+    FKeyboardAsked = connection.TakeStartKeyboard();
+    if (!FKeyboardAsked) {
+        FKeyboardAsked = connection.AskKeyboard();
+    }
 }
 
-void TX11EventReader::ReadKeyboard() {
+void TX11EventReader::TakeKeyboard() {
+    if (!FKeyboardAsked) {
+        return;
+    }
     xcb_connection_t* c = FConnection.Get();
     const xcb_setup_t* setup = xcb_get_setup(c);
     const int keycodeCount = int(setup->max_keycode) - int(setup->min_keycode) + 1;
-    const xcb_get_keyboard_mapping_cookie_t keyboardCookie =
-        xcb_get_keyboard_mapping(c, setup->min_keycode, std::uint8_t(keycodeCount));
-    const xcb_get_modifier_mapping_cookie_t modifierCookie = xcb_get_modifier_mapping(c);
+    const TX11Connection::TKeyboardCookies asked = *std::exchange(FKeyboardAsked, std::nullopt);
     TX11Reply<xcb_get_keyboard_mapping_reply_t> keyboard(
-        xcb_get_keyboard_mapping_reply(c, keyboardCookie, nullptr));
+        xcb_get_keyboard_mapping_reply(c, asked.Keyboard, nullptr));
     TX11Reply<xcb_get_modifier_mapping_reply_t> modifiers(
-        xcb_get_modifier_mapping_reply(c, modifierCookie, nullptr));
+        xcb_get_modifier_mapping_reply(c, asked.Modifiers, nullptr));
     if (!keyboard || !modifiers) {
         FConnection.Check();
         throw EDisplayError("cannot read the keyboard mapping of the X display '" +
@@ -105,6 +110,7 @@ bool TX11EventReader::Translate(const xcb_generic_event_t& raw, TInputEvent& eve
     case XCB_EXPOSE: {
         // The window shows the part again from its image; the toolkit has nothing to do.
         const auto& e = reinterpret_cast<const xcb_expose_event_t&>(raw);
+        FExposureSeen = true;
         if (TX11Window* window = WindowOf(e.window)) {
             window->Repaint(Bounds(e.x, e.y, e.width, e.height));
         }
@@ -194,7 +200,12 @@ bool TX11EventReader::Translate(const xcb_generic_event_t& raw, TInputEvent& eve
     case XCB_MAPPING_NOTIFY: {
         const auto& e = reinterpret_cast<const xcb_mapping_notify_event_t&>(raw);
         if (e.request == XCB_MAPPING_KEYBOARD || e.request == XCB_MAPPING_MODIFIER) {
-            ReadKeyboard();
+            if (FKeyboardAsked) {
+                // Answers about a mapping that has changed since.
+                xcb_discard_reply(FConnection.Get(), FKeyboardAsked->Keyboard.sequence);
+                xcb_discard_reply(FConnection.Get(), FKeyboardAsked->Modifiers.sequence);
+            }
+            FKeyboardAsked = FConnection.AskKeyboard();
         }
         return false;
     }
@@ -235,6 +246,7 @@ bool TX11EventReader::TranslateKey(const xcb_key_press_event_t& raw, bool press,
             return false;
         }
     }
+    TakeKeyboard();
     xcb_keysym_t keysym = FKeymap.Keysym(raw.detail, 0);
     if (FNumLockMask != 0 && (raw.state & FNumLockMask) != 0) {
         const xcb_keysym_t numeric = FKeymap.Keysym(raw.detail, 1);

@@ -33,15 +33,6 @@ xcb_window_t ListenToRoots(TX11Connection& connection) {
     return first;
 }
 
-xcb_atom_t AtomReply(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie) {
-    TX11Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-xcb_intern_atom_cookie_t Intern(xcb_connection_t* c, const std::string& name) {
-    return xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.c_str());
-}
-
 std::string Hex(std::uint32_t id) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%x", id);
@@ -53,22 +44,12 @@ std::string Hex(std::uint32_t id) {
 TX11SettingsWatch::TX11SettingsWatch(TX11Connection& connection, std::string instance,
                                      std::string className)
     : FConnection(connection), FResourceRoot(ListenToRoots(connection)),
-      FScreenRoot(connection.Screen()->root), FResources(connection),
+      FScreenRoot(connection.Screen()->root), FSelection(connection.XSettingsSelection()),
+      FSettingsProperty(connection.XSettingsProperty()),
+      FManagerMessage(connection.ManagerMessage()),
+      FFirstOwner(xcb_get_selection_owner(connection.Get(), FSelection)), FResources(connection),
       FInstance(std::move(instance)), FClass(std::move(className)) {
-    xcb_connection_t* c = FConnection.Get();
-    const auto selection = Intern(c, "_XSETTINGS_S" + std::to_string(FConnection.ScreenNumber()));
-    const auto property = Intern(c, "_XSETTINGS_SETTINGS");
-    const auto manager = Intern(c, "MANAGER");
-    FSelection = AtomReply(c, selection);
-    FSettingsProperty = AtomReply(c, property);
-    FManagerMessage = AtomReply(c, manager);
-    if (FSelection == XCB_ATOM_NONE || FSettingsProperty == XCB_ATOM_NONE ||
-        FManagerMessage == XCB_ATOM_NONE) {
-        FConnection.Check();
-        throw EDisplayError("the X display '" + FConnection.Name() +
-                            "' did not answer the atom requests for its settings manager");
-    }
-    FollowManager();
+    FollowManager(FFirstOwner);
     Compose();
 }
 
@@ -119,10 +100,10 @@ TX11SettingsWatch::TOutcome TX11SettingsWatch::Observe(const xcb_generic_event_t
     return Compose() ? Changed : Unchanged;
 }
 
-void TX11SettingsWatch::FollowManager() {
+void TX11SettingsWatch::FollowManager(std::optional<xcb_get_selection_owner_cookie_t> asked) {
     xcb_connection_t* c = FConnection.Get();
-    TX11Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, FSelection), nullptr));
+    TX11Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        c, asked ? *asked : xcb_get_selection_owner(c, FSelection), nullptr));
     if (!owner) {
         FConnection.Check();
         throw EDisplayError("the X display '" + FConnection.Name() +
@@ -146,25 +127,33 @@ void TX11SettingsWatch::FollowManager() {
     if (owner->owner == XCB_WINDOW_NONE) {
         return;
     }
-    // Listening first, then reading, so that no change falls between. A window destroyed
-    // before it can be listened to is a manager that has gone already.
+    // Listening first, then reading, so that no change falls between: the server handles the
+    // two in the order sent, so both go out before the one wait for their answers. A window
+    // destroyed before it can be listened to is a manager that has gone already.
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    TX11Reply<xcb_generic_error_t> error(xcb_request_check(
-        c, xcb_change_window_attributes_checked(c, owner->owner, XCB_CW_EVENT_MASK, &mask)));
+    const xcb_void_cookie_t listen =
+        xcb_change_window_attributes_checked(c, owner->owner, XCB_CW_EVENT_MASK, &mask);
+    const xcb_get_property_cookie_t settings = AskManagerSettings(c, owner->owner);
+    TX11Reply<xcb_generic_error_t> error(xcb_request_check(c, listen));
     if (error) {
+        xcb_discard_reply(c, settings.sequence);
         return;
     }
     FManager = owner->owner;
-    ReadManagerSettings();
+    ReadManagerSettings(settings);
 }
 
-void TX11SettingsWatch::ReadManagerSettings() {
+xcb_get_property_cookie_t TX11SettingsWatch::AskManagerSettings(xcb_connection_t* c,
+                                                                xcb_window_t manager) const {
+    return xcb_get_property(c, 0, manager, FSettingsProperty, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                            std::uint32_t(MaxXSettingsBytes / 4));
+}
+
+void TX11SettingsWatch::ReadManagerSettings(std::optional<xcb_get_property_cookie_t> asked) {
     FManagerSettings.reset();
     FManagerProblem.reset();
     xcb_connection_t* c = FConnection.Get();
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(c, 0, FManager, FSettingsProperty, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                         std::uint32_t(MaxXSettingsBytes / 4));
+    const xcb_get_property_cookie_t cookie = asked ? *asked : AskManagerSettings(c, FManager);
     xcb_generic_error_t* rawError = nullptr;
     TX11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, &rawError));
     TX11Reply<xcb_generic_error_t> error(rawError);

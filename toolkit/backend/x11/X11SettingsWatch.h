@@ -54,9 +54,12 @@ public:
     TOutcome Observe(const xcb_generic_event_t& event);
 
 private:
-    // Finds the manager, if any, listens to it and reads its settings.
-    void FollowManager();
-    void ReadManagerSettings();
+    // Finds the manager, if any, listens to it and reads its settings; with the answer to a
+    // question for the selection's owner already sent, or asking anew.
+    void FollowManager(std::optional<xcb_get_selection_owner_cookie_t> asked = std::nullopt);
+    xcb_get_property_cookie_t AskManagerSettings(xcb_connection_t* c, xcb_window_t manager) const;
+    // Reads the manager's settings, asking for them unless they were asked for already.
+    void ReadManagerSettings(std::optional<xcb_get_property_cookie_t> asked = std::nullopt);
     // Composes the settings from what was read; true when they differ from before.
     bool Compose();
 
@@ -65,9 +68,11 @@ private:
     // display's screen's.
     xcb_window_t FResourceRoot;
     xcb_window_t FScreenRoot;
-    xcb_atom_t FSelection = XCB_ATOM_NONE;
-    xcb_atom_t FSettingsProperty = XCB_ATOM_NONE;
-    xcb_atom_t FManagerMessage = XCB_ATOM_NONE;
+    xcb_atom_t FSelection;
+    xcb_atom_t FSettingsProperty;
+    xcb_atom_t FManagerMessage;
+    // Asked for before the resources are read, so that both answers come back together.
+    xcb_get_selection_owner_cookie_t FFirstOwner;
     xcb_window_t FManager = XCB_WINDOW_NONE;
     TX11Resources FResources;
     // Nothing while no manager runs, or its settings cannot be read (FManagerProblem says why).

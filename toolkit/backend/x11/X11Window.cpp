@@ -213,9 +213,12 @@ bool TX11Window::FrameExtentsChanged() {
     if (FExtentsKnown) {
         return false;
     }
+    // The work area goes with the question for the extents, so that one wait brings both.
+    const TX11Connection::TWorkAreaCookies area = AskWorkArea(FContext.Connection);
     FExtents = ReadFrameExtents(FContext.Connection, FId);
     FExtentsKnown = true;
-    const TPoint place = PlaceFor(FWantedPosition);
+    const TPoint place =
+        PlaceFrame(FWantedPosition, FClientSize, FExtents, WorkAreaOf(FContext.Connection, area));
     if (place != FFramePosition) {
         MoveTo(place);
     }
