@@ -78,6 +78,11 @@ public:
 
     TDesktopSettings Settings() const override { return FSettings.Settings(); }
 
+    std::uint64_t BytesSent() {
+        FConnection.Flush();
+        return xcb_total_written(FConnection.Get());
+    }
+
 private:
     bool Next(TInputEvent& event, bool wait) {
         if (!FEvents.Next(event, wait)) {
@@ -110,4 +115,13 @@ private:
 
 std::unique_ptr<TDisplay> OpenX11Display(std::string startupId) {
     return std::make_unique<TX11Display>(std::move(startupId));
+}
+
+std::uint64_t X11BytesSent(TDisplay& display) {
+    auto* x11 = dynamic_cast<TX11Display*>(&display);
+    if (x11 == nullptr) {
+        throw EDisplayError(std::string("the display '") + display.Name() +
+                            "' is no X11 display; only an X11 display counts the bytes it sends");
+    }
+    return x11->BytesSent();
 }
