@@ -15,7 +15,8 @@ constexpr std::size_t PixelBytes = 4;
 constexpr std::uint32_t RgbMask = 0xFFFFFFU;
 constexpr std::uint32_t Opaque = 0xFF000000U;
 
-// A run of one row that goes as a fill, and the fill it extends.
+// A run of one row or column that goes as a fill, from Left to Right along its line, and the fill
+// it extends.
 struct TRun {
     int Left = 0;
     int Right = 0;
@@ -45,32 +46,38 @@ void FindRuns(const TPixelBuffer& image, int y, int left, int right, std::vector
     }
 }
 
-// Each run continues the fill of the same run in the row above, or starts a fill of its own.
-// Both rows' runs are sorted and do not overlap, so one pass matches them.
-void ExtendFills(const std::vector<TRun>& above, std::vector<TRun>& runs, int y,
-                 std::vector<TX11Fill>& fills) {
-    auto match = above.begin();
+// Rows are scanned for runs first, then columns for what the rows left.
+enum class TLine { Row, Column };
+
+// Each run of line number at continues the fill of the same run in the line before, or starts a
+// fill of its own, one line thick. Both lines' runs are sorted and do not overlap, so one pass
+// matches them.
+void ContinueFills(TLine line, int at, const std::vector<TRun>& before, std::vector<TRun>& runs,
+                   std::vector<TX11Fill>& fills) {
+    auto match = before.begin();
     for (TRun& run : runs) {
-        while (match != above.end() && match->Left < run.Left) {
+        while (match != before.end() && match->Left < run.Left) {
             ++match;
         }
-        if (match != above.end() && match->Left == run.Left && match->Right == run.Right &&
+        if (match != before.end() && match->Left == run.Left && match->Right == run.Right &&
             match->Colour == run.Colour) {
             run.Fill = match->Fill;
-            fills[run.Fill].Rect.Bottom = y + 1;
+            TRect& rect = fills[run.Fill].Rect;
+            (line == TLine::Row ? rect.Bottom : rect.Right) = at + 1;
         } else {
             run.Fill = fills.size();
-            fills.push_back({run.Colour, {run.Left, y, run.Right, y + 1}});
+            fills.push_back({run.Colour, line == TLine::Row
+                                             ? TRect{run.Left, at, run.Right, at + 1}
+                                             : TRect{at, run.Left, at + 1, run.Right}});
         }
     }
 }
 
-// Which pixels of the part are still to go as images, row by row.
+// Which pixels of the part are still to go as images.
 class TLeftOver {
 public:
-    TLeftOver(const TRect& part, std::vector<std::uint8_t>& storage) : FPart(part), FMask(storage) {
-        FMask.assign(std::size_t(part.Width()) * std::size_t(part.Height()), 1);
-    }
+    explicit TLeftOver(const TRect& part)
+        : FPart(part), FMask(std::size_t(part.Width()) * std::size_t(part.Height()), 1) {}
     bool At(int x, int y) const { return FMask[Index(x, y)] != 0; }
     void Clear(int x, int y) { FMask[Index(x, y)] = 0; }
 
@@ -80,7 +87,7 @@ private:
                std::size_t(x - FPart.Left);
     }
     TRect FPart;
-    std::vector<std::uint8_t>& FMask;
+    std::vector<std::uint8_t> FMask;
 };
 
 // Short runs in a row are often parts of long runs in a column: the gap between a figure's
@@ -109,20 +116,7 @@ void FillColumns(const TPixelBuffer& image, const TRect& part, TLeftOver& left,
             }
             y = end;
         }
-        auto match = before.begin();
-        for (TRun& run : runs) {
-            while (match != before.end() && match->Left < run.Left) {
-                ++match;
-            }
-            if (match != before.end() && match->Left == run.Left && match->Right == run.Right &&
-                match->Colour == run.Colour) {
-                run.Fill = match->Fill;
-                fills[run.Fill].Rect.Right = x + 1;
-            } else {
-                run.Fill = fills.size();
-                fills.push_back({run.Colour, {x, run.Left, x + 1, run.Right}});
-            }
-        }
+        ContinueFills(TLine::Column, x, before, runs, fills);
         std::swap(before, runs);
     }
 }
@@ -248,13 +242,12 @@ void EncodeForLink(const TPixelBuffer& image, const TRect& rect, std::size_t max
     if (part.IsEmpty()) {
         return;
     }
-    std::vector<std::uint8_t> mask;
-    TLeftOver left(part, mask);
+    TLeftOver left(part);
     std::vector<TRun> above;
     std::vector<TRun> runs;
     for (int y = part.Top; y < part.Bottom; ++y) {
         FindRuns(image, y, part.Left, part.Right, runs);
-        ExtendFills(above, runs, y, encoding.Fills);
+        ContinueFills(TLine::Row, y, above, runs, encoding.Fills);
         for (const TRun& run : runs) {
             for (int x = run.Left; x < run.Right; ++x) {
                 left.Clear(x, y);
