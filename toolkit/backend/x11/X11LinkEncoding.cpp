@@ -1,7 +1,7 @@
 #include "toolkit/backend/x11/X11LinkEncoding.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <tuple>
 
 namespace {
 
@@ -15,14 +15,8 @@ constexpr std::size_t PixelBytes = 4;
 constexpr std::uint32_t RgbMask = 0xFFFFFFU;
 constexpr std::uint32_t Opaque = 0xFF000000U;
 
-// A run of one row or column that goes as a fill, from Left to Right along its line, and the fill
-// it extends.
-struct TRun {
-    int Left = 0;
-    int Right = 0;
-    std::uint32_t Colour = 0;
-    std::size_t Fill = 0;
-};
+using TRun = TX11FillRun;
+using TScratch = TX11LinkEncoding::TScratch;
 
 std::size_t FillBytes(std::size_t rects, std::size_t perRequest) {
     const std::size_t requests = (rects + perRequest - 1) / perRequest;
@@ -76,8 +70,9 @@ void ContinueFills(TLine line, int at, const std::vector<TRun>& before, std::vec
 // Which pixels of the part are still to go as images.
 class TLeftOver {
 public:
-    explicit TLeftOver(const TRect& part)
-        : FPart(part), FMask(std::size_t(part.Width()) * std::size_t(part.Height()), 1) {}
+    TLeftOver(const TRect& part, std::vector<std::uint8_t>& storage) : FPart(part), FMask(storage) {
+        FMask.assign(std::size_t(part.Width()) * std::size_t(part.Height()), 1);
+    }
     bool At(int x, int y) const { return FMask[Index(x, y)] != 0; }
     void Clear(int x, int y) { FMask[Index(x, y)] = 0; }
 
@@ -87,7 +82,7 @@ private:
                std::size_t(x - FPart.Left);
     }
     TRect FPart;
-    std::vector<std::uint8_t> FMask;
+    std::vector<std::uint8_t>& FMask;
 };
 
 // Short runs in a row are often parts of long runs in a column: the gap between a figure's
@@ -95,9 +90,10 @@ private:
 // pixels or more that holds a pixel still left over becomes a fill too; runs of the same rows
 // and colour in neighbouring columns make one fill.
 void FillColumns(const TPixelBuffer& image, const TRect& part, TLeftOver& left,
-                 std::vector<TX11Fill>& fills) {
-    std::vector<TRun> before;
-    std::vector<TRun> runs;
+                 std::vector<TX11Fill>& fills, TScratch& scratch) {
+    std::vector<TRun>& before = scratch.Before;
+    std::vector<TRun>& runs = scratch.Runs;
+    before.clear();
     for (int x = part.Left; x < part.Right; ++x) {
         runs.clear();
         for (int y = part.Top; y < part.Bottom;) {
@@ -123,10 +119,12 @@ void FillColumns(const TPixelBuffer& image, const TRect& part, TLeftOver& left,
 
 // The boxes that hold what is left over: the smallest box around it, cut at the widest band of
 // rows or columns without any where the band costs more as pixels than a request of its own.
-void CutIntoBoxes(const TRect& part, const TLeftOver& left, std::vector<TRect>& strips) {
-    std::vector<TRect> pending{part};
-    std::vector<int> columns;
-    std::vector<int> rows;
+void CutIntoBoxes(const TRect& part, const TLeftOver& left, std::vector<TRect>& strips,
+                  TScratch& scratch) {
+    std::vector<TRect>& pending = scratch.Pending;
+    std::vector<int>& columns = scratch.Columns;
+    std::vector<int>& rows = scratch.Rows;
+    pending.assign(1, part);
     while (!pending.empty()) {
         const TRect box = pending.back();
         pending.pop_back();
@@ -182,14 +180,12 @@ void CutIntoBoxes(const TRect& part, const TLeftOver& left, std::vector<TRect>& 
     }
 }
 
-// Puts the fills of one colour together, colours in the order they first appear.
+// Puts the fills of one colour together. Sorting needs no memory of its own, and the order of
+// the colours plays no part.
 void GroupByColour(std::vector<TX11Fill>& fills) {
-    std::unordered_map<std::uint32_t, std::size_t> order;
-    for (const TX11Fill& fill : fills) {
-        order.try_emplace(fill.Colour, order.size());
-    }
-    std::stable_sort(fills.begin(), fills.end(), [&](const TX11Fill& a, const TX11Fill& b) {
-        return order.at(a.Colour) < order.at(b.Colour);
+    std::sort(fills.begin(), fills.end(), [](const TX11Fill& a, const TX11Fill& b) {
+        return std::tie(a.Colour, a.Rect.Top, a.Rect.Left) <
+               std::tie(b.Colour, b.Rect.Top, b.Rect.Left);
     });
 }
 
@@ -242,9 +238,11 @@ void EncodeForLink(const TPixelBuffer& image, const TRect& rect, std::size_t max
     if (part.IsEmpty()) {
         return;
     }
-    TLeftOver left(part);
-    std::vector<TRun> above;
-    std::vector<TRun> runs;
+    TScratch& scratch = encoding.Scratch;
+    TLeftOver left(part, scratch.LeftOver);
+    std::vector<TRun>& above = scratch.Before;
+    std::vector<TRun>& runs = scratch.Runs;
+    above.clear();
     for (int y = part.Top; y < part.Bottom; ++y) {
         FindRuns(image, y, part.Left, part.Right, runs);
         ContinueFills(TLine::Row, y, above, runs, encoding.Fills);
@@ -255,8 +253,8 @@ void EncodeForLink(const TPixelBuffer& image, const TRect& rect, std::size_t max
         }
         std::swap(above, runs);
     }
-    FillColumns(image, part, left, encoding.Fills);
-    CutIntoBoxes(part, left, encoding.Strips);
+    FillColumns(image, part, left, encoding.Fills, scratch);
+    CutIntoBoxes(part, left, encoding.Strips, scratch);
     GroupByColour(encoding.Fills);
     const std::size_t encoded = EncodedBytes(encoding.Fills, encoding.Strips, maxRequestBytes);
     const std::size_t plain = PutImageBytes(part, maxRequestBytes);

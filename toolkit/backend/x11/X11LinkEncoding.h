@@ -41,14 +41,35 @@ struct TX11Fill {
     bool operator==(const TX11Fill&) const = default;
 };
 
+// A run of one row or column that goes as a fill, from Left to Right along its line, and the
+// fill (an index into the fills) it extends.
+struct TX11FillRun {
+    int Left = 0;
+    int Right = 0;
+    std::uint32_t Colour = 0;
+    std::size_t Fill = 0;
+};
+
 struct TX11LinkEncoding {
-    // The solid areas, the rectangles of one colour next to each other, colours in the order they
-    // first appear; empty when the rectangle goes as pixels.
+    // The solid areas, the rectangles of one colour next to each other (colours ascending); empty
+    // when the rectangle goes as pixels.
     std::vector<TX11Fill> Fills;
     // The boxes put as images after the fills: the rectangle itself when it goes as pixels.
     std::vector<TRect> Strips;
     // The request bytes of all of it, as sent.
     std::size_t Bytes = 0;
+
+    // The encoder's working storage, kept from one rectangle to the next, so that presenting
+    // allocates nothing once a rectangle as large has been encoded.
+    struct TScratch {
+        // 1 for each pixel of the rectangle still to go as an image, row by row.
+        std::vector<std::uint8_t> LeftOver;
+        std::vector<TX11FillRun> Before;
+        std::vector<TX11FillRun> Runs;
+        std::vector<TRect> Pending;
+        std::vector<int> Columns;
+        std::vector<int> Rows;
+    } Scratch;
 };
 
 // The encoding of rect of image (the part inside the image; nothing for an empty part), for a
