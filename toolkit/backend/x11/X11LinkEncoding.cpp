@@ -67,22 +67,54 @@ void ContinueFills(TLine line, int at, const std::vector<TRun>& before, std::vec
     }
 }
 
-// Which pixels of the part are still to go as images.
+// Which pixels of the part are still to go as images. Once the fills are all found, Count
+// makes how many there are in any stretch of a row or a column a matter of two lookups, so that
+// cutting them into boxes reads each box's edges rather than its area.
 class TLeftOver {
 public:
-    TLeftOver(const TRect& part, std::vector<std::uint8_t>& storage) : FPart(part), FMask(storage) {
-        FMask.assign(std::size_t(part.Width()) * std::size_t(part.Height()), 1);
+    TLeftOver(const TRect& part, TScratch& scratch)
+        : FPart(part), FWidth(std::size_t(part.Width())), FHeight(std::size_t(part.Height())),
+          FScratch(scratch) {
+        FScratch.LeftOver.assign(FWidth * FHeight, 1);
     }
-    bool At(int x, int y) const { return FMask[Index(x, y)] != 0; }
-    void Clear(int x, int y) { FMask[Index(x, y)] = 0; }
+    bool At(int x, int y) const { return FScratch.LeftOver[Index(x, y)] != 0; }
+    void Clear(int x, int y) { FScratch.LeftOver[Index(x, y)] = 0; }
+
+    void Count() {
+        // Counts never exceed a side of the window, 32767 pixels at most.
+        FScratch.RowCounts.assign((FWidth + 1) * FHeight, 0);
+        // Row by row, as the pixels are read: the count before row y of column x is at y, x.
+        FScratch.ColumnCounts.assign((FHeight + 1) * FWidth, 0);
+        for (std::size_t y = 0; y < FHeight; ++y) {
+            for (std::size_t x = 0; x < FWidth; ++x) {
+                const std::uint8_t here = FScratch.LeftOver[y * FWidth + x];
+                FScratch.RowCounts[y * (FWidth + 1) + x + 1] =
+                    std::uint16_t(FScratch.RowCounts[y * (FWidth + 1) + x] + here);
+                FScratch.ColumnCounts[(y + 1) * FWidth + x] =
+                    std::uint16_t(FScratch.ColumnCounts[y * FWidth + x] + here);
+            }
+        }
+    }
+    // Those of row y from left to right, and of column x from top to bottom.
+    int InRow(int y, int left, int right) const {
+        const std::size_t row = std::size_t(y - FPart.Top) * (FWidth + 1);
+        return FScratch.RowCounts[row + std::size_t(right - FPart.Left)] -
+               FScratch.RowCounts[row + std::size_t(left - FPart.Left)];
+    }
+    int InColumn(int x, int top, int bottom) const {
+        const std::size_t column = std::size_t(x - FPart.Left);
+        return FScratch.ColumnCounts[std::size_t(bottom - FPart.Top) * FWidth + column] -
+               FScratch.ColumnCounts[std::size_t(top - FPart.Top) * FWidth + column];
+    }
 
 private:
     std::size_t Index(int x, int y) const {
-        return std::size_t(y - FPart.Top) * std::size_t(FPart.Width()) +
-               std::size_t(x - FPart.Left);
+        return std::size_t(y - FPart.Top) * FWidth + std::size_t(x - FPart.Left);
     }
     TRect FPart;
-    std::vector<std::uint8_t>& FMask;
+    std::size_t FWidth;
+    std::size_t FHeight;
+    TScratch& FScratch;
 };
 
 // Short runs in a row are often parts of long runs in a column: the gap between a figure's
@@ -119,24 +151,23 @@ void FillColumns(const TPixelBuffer& image, const TRect& part, TLeftOver& left,
 
 // The boxes that hold what is left over: the smallest box around it, cut at the widest band of
 // rows or columns without any where the band costs more as pixels than a request of its own.
-void CutIntoBoxes(const TRect& part, const TLeftOver& left, std::vector<TRect>& strips,
+void CutIntoBoxes(const TRect& part, TLeftOver& left, std::vector<TRect>& strips,
                   TScratch& scratch) {
     std::vector<TRect>& pending = scratch.Pending;
     std::vector<int>& columns = scratch.Columns;
     std::vector<int>& rows = scratch.Rows;
+    left.Count();
     pending.assign(1, part);
     while (!pending.empty()) {
         const TRect box = pending.back();
         pending.pop_back();
-        columns.assign(std::size_t(box.Width()), 0);
-        rows.assign(std::size_t(box.Height()), 0);
+        columns.resize(std::size_t(box.Width()));
+        rows.resize(std::size_t(box.Height()));
+        for (int x = box.Left; x < box.Right; ++x) {
+            columns[std::size_t(x - box.Left)] = left.InColumn(x, box.Top, box.Bottom);
+        }
         for (int y = box.Top; y < box.Bottom; ++y) {
-            for (int x = box.Left; x < box.Right; ++x) {
-                if (left.At(x, y)) {
-                    ++columns[std::size_t(x - box.Left)];
-                    ++rows[std::size_t(y - box.Top)];
-                }
-            }
+            rows[std::size_t(y - box.Top)] = left.InRow(y, box.Left, box.Right);
         }
         const auto used = [](int count) { return count != 0; };
         const auto firstColumn = std::find_if(columns.begin(), columns.end(), used);
@@ -239,7 +270,7 @@ void EncodeForLink(const TPixelBuffer& image, const TRect& rect, std::size_t max
         return;
     }
     TScratch& scratch = encoding.Scratch;
-    TLeftOver left(part, scratch.LeftOver);
+    TLeftOver left(part, scratch);
     std::vector<TRun>& above = scratch.Before;
     std::vector<TRun>& runs = scratch.Runs;
     above.clear();

@@ -2,11 +2,12 @@
 
 // How a rectangle of a window's image travels to a server that cannot read our memory (over a
 // network, or without MIT-SHM): as its pixels in PutImage requests, or as its solid areas, runs
-// of MinimumFillRun pixels or more of one colour, filled by the server (a ChangeGC of the
-// foreground and one PolyFillRectangle per colour), with the pixels that remain put as images of
-// the smallest boxes that hold them. Whichever takes fewer request bytes goes. A window of flat
-// colours costs 8 bytes a rectangle as fills and 4 bytes a pixel as an image, so most of a frame
-// becomes a few thousand bytes; a picture of noise stays an image.
+// of MinimumFillRun pixels or more of one colour along its rows (and then along its columns, for
+// what the rows left), filled by the server (a ChangeGC of the foreground and one
+// PolyFillRectangle per colour), with the pixels that remain put as images of the smallest boxes
+// that hold them. Whichever takes fewer request bytes goes: a fill costs 8 bytes a rectangle
+// and an image 4 bytes a pixel, so a window of flat colours and text shrinks to a fraction,
+// while a picture of noise stays an image.
 //
 // Pure: nothing here talks to a server. TX11ImageWriter sends the encoding, and a test can apply
 // it to a buffer. The alpha byte plays no part: the server ignores it.
@@ -64,6 +65,10 @@ struct TX11LinkEncoding {
     struct TScratch {
         // 1 for each pixel of the rectangle still to go as an image, row by row.
         std::vector<std::uint8_t> LeftOver;
+        // How many of them come before each pixel in its row, and in its column (both kept row
+        // by row).
+        std::vector<std::uint16_t> RowCounts;
+        std::vector<std::uint16_t> ColumnCounts;
         std::vector<TX11FillRun> Before;
         std::vector<TX11FillRun> Runs;
         std::vector<TRect> Pending;
