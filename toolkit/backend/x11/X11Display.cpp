@@ -78,6 +78,11 @@ public:
 
     TDesktopSettings Settings() const override { return FSettings.Settings(); }
 
+    std::uint64_t BytesSent() {
+        FConnection.Flush();
+        return xcb_total_written(FConnection.Get());
+    }
+
 private:
     // The theme's pointers replace the core font's stand-ins once the program has nothing to
     // do after a window's first exposure: its first frame is on its way by then, and the
@@ -126,4 +131,13 @@ private:
 
 std::unique_ptr<TDisplay> OpenX11Display(std::string startupId) {
     return std::make_unique<TX11Display>(std::move(startupId));
+}
+
+std::uint64_t X11BytesSent(TDisplay& display) {
+    auto* x11 = dynamic_cast<TX11Display*>(&display);
+    if (x11 == nullptr) {
+        throw EDisplayError(std::string("the display '") + display.Name() +
+                            "' is no X11 display; only an X11 display counts the bytes it sends");
+    }
+    return x11->BytesSent();
 }

@@ -8,6 +8,7 @@
 
 #include "toolkit/backend/Display.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,3 +16,8 @@
 // program was launched with (the entry point reads it from DESKTOP_STARTUP_ID), empty for none:
 // the first window shown carries it and tells the launcher once it is mapped.
 std::unique_ptr<TDisplay> OpenX11Display(std::string startupId = {});
+
+// The bytes the program has sent to the server of display so far, all it asked to send included:
+// what crosses the link, for tests and measurements. EDisplayError when display is no X11
+// display.
+std::uint64_t X11BytesSent(TDisplay& display);

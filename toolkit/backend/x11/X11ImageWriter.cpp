@@ -2,6 +2,7 @@
 
 #include "toolkit/backend/x11/X11Connection.h"
 #include "toolkit/backend/x11/X11EventQueue.h"
+#include "toolkit/backend/x11/X11LinkEncoding.h"
 #include "toolkit/backend/x11/X11Reply.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 
 namespace {
 
-// The fixed part of a PutImage request.
-constexpr std::size_t PutImageHeaderBytes = 24;
 constexpr std::uint8_t SentEventFlag = 0x80;
 
 } // namespace
@@ -89,7 +88,7 @@ void TX11ImageWriter::Put(std::span<const TRect> rects) {
         return;
     }
     for (const TRect& rect : rects) {
-        PutPlain(rect.Intersect(FImage.BoundsRect()));
+        PutEncoded(rect);
     }
 }
 
@@ -135,17 +134,38 @@ void TX11ImageWriter::PutShared(std::span<const TRect> rects) {
     }
 }
 
-void TX11ImageWriter::PutPlain(const TRect& rect) {
-    if (rect.IsEmpty()) {
-        return;
+void TX11ImageWriter::PutEncoded(const TRect& rect) {
+    EncodeForLink(FImage, rect, FConnection.MaxRequestBytes(), FEncoding);
+    xcb_connection_t* c = FConnection.Get();
+    const std::size_t perRequest = FillRectsPerRequest(FConnection.MaxRequestBytes());
+    const std::vector<TX11Fill>& fills = FEncoding.Fills;
+    for (auto first = fills.begin(); first != fills.end();) {
+        const std::uint32_t colour = first->Colour;
+        const std::uint32_t pixel = FConnection.PixelFormat().Pixel(colour);
+        xcb_change_gc(c, FGc, XCB_GC_FOREGROUND, &pixel);
+        FRectangles.clear();
+        for (; first != fills.end() && first->Colour == colour; ++first) {
+            const TRect& r = first->Rect;
+            FRectangles.push_back({std::int16_t(r.Left), std::int16_t(r.Top),
+                                   std::uint16_t(r.Width()), std::uint16_t(r.Height())});
+        }
+        for (std::size_t done = 0; done < FRectangles.size(); done += perRequest) {
+            const std::size_t count = std::min(perRequest, FRectangles.size() - done);
+            xcb_poly_fill_rectangle(c, FWindow, FGc, std::uint32_t(count),
+                                    FRectangles.data() + done);
+        }
     }
-    const std::size_t maxData = FConnection.MaxRequestBytes() - PutImageHeaderBytes;
-    const int chunkWidth = std::min(rect.Width(), int(maxData / 4U));
-    const int chunkRows = std::max(1, int(maxData / (std::size_t(chunkWidth) * 4U)));
-    for (int left = rect.Left; left < rect.Right; left += chunkWidth) {
-        const int width = std::min(chunkWidth, rect.Right - left);
-        for (int top = rect.Top; top < rect.Bottom; top += chunkRows) {
-            const int rows = std::min(chunkRows, rect.Bottom - top);
+    for (const TRect& strip : FEncoding.Strips) {
+        PutPlain(strip);
+    }
+}
+
+void TX11ImageWriter::PutPlain(const TRect& rect) {
+    const TX11PutChunks chunks = PutChunksFor(rect.Width(), FConnection.MaxRequestBytes());
+    for (int left = rect.Left; left < rect.Right; left += chunks.Width) {
+        const int width = std::min(chunks.Width, rect.Right - left);
+        for (int top = rect.Top; top < rect.Bottom; top += chunks.Rows) {
+            const int rows = std::min(chunks.Rows, rect.Bottom - top);
             FScratch.resize(std::size_t(width) * std::size_t(rows) * 4U);
             for (int r = 0; r < rows; ++r) {
                 FConnection.PixelFormat().WriteRow(FImage.Row(top + r) + left, width,

@@ -6,7 +6,9 @@
 // read a shared memory segment of ours (TX11ShmSegment), the image is that segment: the toolkit
 // paints into it and a put names rectangles, no pixel is copied on this side. Otherwise the image
 // is ordinary memory, and each put converts the rectangles into the segment (the other pixel
-// formats) or into the requests (no shared memory), split to the server's request size limit.
+// formats) or into the requests (no shared memory): there each rectangle goes as its pixels or as
+// fills of its solid areas and images of the rest, whichever is fewer bytes (X11LinkEncoding.h),
+// split to the server's request size limit.
 //
 // The server reads a segment while it handles the put, some time after the request has left.
 // Painting into it, or converting into it again, before that could show a frame half painted;
@@ -14,6 +16,7 @@
 // for the outstanding ones before the segment is written again. Events that arrive meanwhile
 // stay queued for the event reader.
 
+#include "toolkit/backend/x11/X11LinkEncoding.h"
 #include "toolkit/backend/x11/X11ShmSegment.h"
 #include "toolkit/graphics/PixelBuffer.h"
 
@@ -50,6 +53,9 @@ private:
     // Waits for the completion of every put through the segment that was sent.
     void AwaitCompletions();
     void PutShared(std::span<const TRect> rects);
+    // Sends rect, inside the image, as its encoding for the link says.
+    void PutEncoded(const TRect& rect);
+    // Puts the pixels of rect, inside the image, cut to the request size limit.
     void PutPlain(const TRect& rect);
 
     TX11Connection& FConnection;
@@ -65,4 +71,6 @@ private:
     int FOutstanding = 0;
     TPixelBuffer FImage;
     std::vector<std::uint8_t> FScratch;
+    TX11LinkEncoding FEncoding;
+    std::vector<xcb_rectangle_t> FRectangles;
 };

@@ -132,11 +132,15 @@ void TX11Window::Hide() {
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    raw.data());
     FMapped = false;
+    FExposed = false;
     FFocused = false;
     FContext.Connection.Flush();
 }
 
 void TX11Window::Present(std::span<const TRect> rects) {
+    if (!FExposed) {
+        return;
+    }
     FWriter->Put(rects);
     FContext.Connection.Flush();
 }
@@ -168,6 +172,11 @@ void TX11Window::Rescale(const TWindowParams& params) {
 }
 
 void TX11Window::Repaint(const TRect& area) {
+    // An exposure sent before the window was withdrawn is no sign that it is on the screen.
+    if (!FMapped) {
+        return;
+    }
+    FExposed = true;
     FWriter->Put(std::span<const TRect>(&area, 1));
 }
 

@@ -52,7 +52,8 @@ public:
 
     xcb_window_t Id() const { return FId; }
     const std::string& Caption() const { return FCaption; }
-    // Shows the exposed area again from the window's image.
+    // Shows the exposed area again from the window's image; the first exposure after Show
+    // brings the first frame.
     void Repaint(const TRect& area);
     // The server has read the image in shared memory segment for a put.
     void PutCompleted(std::uint32_t segment) { FWriter->Completed(segment); }
@@ -91,6 +92,10 @@ private:
     // The factor the window's contents are drawn at, and so its pointer.
     int FScaleFactor;
     bool FMapped = false;
+    // The server has exposed the window since it was last mapped. Until then it keeps nothing
+    // put into the window, and the exposure that follows the map puts the whole image anyway:
+    // presents wait for it, so that the first frame crosses the link once.
+    bool FExposed = false;
     bool FFocused = false;
     TPointerShape FPointer = TPointerShape::Arrow;
     std::unique_ptr<TX11ImageWriter> FWriter;

@@ -112,12 +112,20 @@ TEST(X11ShmWait, PaintingWaitsUntilTheServerHasReadTheImageAndLosesNoInputMeanwh
     window->Show();
     Fill(*image, FirstColour);
     window->Present({&whole, 1});
-    window->BeforePainting();
 
     TOtherClient other;
     const xcb_window_t id = other.TopmostWindow();
     ASSERT_NE(id, xcb_window_t(XCB_WINDOW_NONE));
+    // The first frame goes with the window's first exposure, which the display takes among its
+    // events.
+    const auto shown = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    TInputEvent event;
+    while (other.Pixel(id, 10, 10) != (FirstColour & 0xFFFFFFU) &&
+           std::chrono::steady_clock::now() < shown) {
+        display->WaitEvent(event, std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
+    }
     EXPECT_EQ(other.Pixel(id, 10, 10), FirstColour & 0xFFFFFFU);
+    window->BeforePainting();
 
     other.Grab();
     Fill(*image, SecondColour);
@@ -151,7 +159,6 @@ TEST(X11ShmWait, PaintingWaitsUntilTheServerHasReadTheImageAndLosesNoInputMeanwh
         EXPECT_EQ(other.Pixel(id, 10, 10), SecondColour & 0xFFFFFFU);
     }
 
-    TInputEvent event;
     ASSERT_EQ(display->WaitEvent(event, std::nullopt), TWaitResult::Event);
     EXPECT_EQ(event.Kind, TInputEvent::MouseDown);
     EXPECT_EQ(event.X, 5);
