@@ -1,0 +1,83 @@
+#include "toolkit/backend/wayland/WaylandDisplay.h"
+
+#include "toolkit/backend/wayland/WaylandConnection.h"
+#include "toolkit/backend/wayland/WaylandCursors.h"
+#include "toolkit/backend/wayland/WaylandEventQueue.h"
+#include "toolkit/backend/wayland/WaylandInput.h"
+#include "toolkit/backend/wayland/WaylandWindow.h"
+
+#include <chrono>
+
+namespace {
+
+class TWaylandDisplay final : public TDisplay {
+public:
+    TWaylandDisplay()
+        : FCursors(FConnection.Compositor(), FConnection.Shm()),
+          FInput(FConnection.Seat(), FCursors, FEvents, FConnection.Name()) {
+        // The seat's capabilities and the keymap, before the first window asks for input.
+        FConnection.Roundtrip();
+    }
+
+    const char* Name() const override { return "wayland"; }
+    // A client can neither place its windows nor keep them above others; where a window goes
+    // is the compositor's choice.
+    TDisplayCapabilities Capabilities() const override {
+        TDisplayCapabilities capabilities;
+        capabilities.PlaceFrame = false;
+        capabilities.CenterOnScreen = false;
+        capabilities.StayOnTop = false;
+        return capabilities;
+    }
+
+    std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override {
+        return std::make_unique<TWaylandWindow>(TWaylandWindowContext{FConnection, FEvents, FInput},
+                                                params);
+    }
+
+    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override {
+        for (;;) {
+            if (FEvents.Pop(event)) {
+                return TWaitResult::Event;
+            }
+            // Not every message of the compositor is input: the wait goes on until one is,
+            // or the deadline passes.
+            if (!FConnection.Dispatch(deadline) && deadline &&
+                std::chrono::steady_clock::now() >= *deadline) {
+                return FEvents.Pop(event) ? TWaitResult::Event : TWaitResult::Deadline;
+            }
+        }
+    }
+
+    bool PollEvent(TInputEvent& event) override {
+        if (FEvents.Pop(event)) {
+            return true;
+        }
+        FConnection.Dispatch(std::chrono::steady_clock::now());
+        return FEvents.Pop(event);
+    }
+
+    // Wayland has no settings of its own for what the toolkit asks: its defaults hold. The
+    // pointer's theme and size come from the environment, as libwayland-cursor reads them.
+    TDesktopSettings Settings() const override { return {}; }
+    // The compositor does not tell a client the room it has.
+    std::optional<TScreenRoom> ScreenRoom() override { return std::nullopt; }
+
+private:
+    TWaylandConnection FConnection;
+    TWaylandEventQueue FEvents;
+    TWaylandCursors FCursors;
+    TWaylandInput FInput;
+};
+
+} // namespace
+
+const char* WaylandDisplayUnavailable() {
+    return WaylandUnavailable();
+}
+
+// The launcher's token is taken out of the environment by the backend table all the same; the
+// window does not ask to be activated with it (xdg-activation) yet.
+std::unique_ptr<TDisplay> OpenWaylandDisplay(std::string /*activationToken*/) {
+    return std::make_unique<TWaylandDisplay>();
+}

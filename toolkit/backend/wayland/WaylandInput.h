@@ -1,0 +1,77 @@
+#pragma once
+
+// The seat's pointer and keyboard, turned into the toolkit's input: pointer enter, motion,
+// leave and the three buttons with the window and client point; keys decoded through
+// xkbcommon with the keymap the compositor sends (a new one replaces it whenever it comes);
+// keyboard enter and leave as focus. The pointer and the keyboard come and go with the seat's
+// capabilities. The pointer's shape is the one of the window it is over, set on entering it and
+// whenever that window asks for another.
+//
+// Error policy: a keymap that cannot be read or compiled raises EDisplayError naming the
+// compositor, as a keyboard that cannot be decoded leaves the program without keys.
+
+#include "toolkit/backend/Display.h"
+#include "toolkit/backend/wayland/WaylandCursors.h"
+
+#include <cstdint>
+#include <string>
+
+class TWaylandEventQueue;
+class TWaylandWindow;
+struct wl_keyboard;
+struct wl_pointer;
+struct wl_seat;
+struct xkb_context;
+struct xkb_keymap;
+struct xkb_state;
+
+class TWaylandInput {
+public:
+    TWaylandInput(wl_seat* seat, TWaylandCursors& cursors, TWaylandEventQueue& events,
+                  std::string compositor);
+    ~TWaylandInput();
+    TWaylandInput(const TWaylandInput&) = delete;
+    TWaylandInput& operator=(const TWaylandInput&) = delete;
+
+    // The window is going: no event names it any more.
+    void Forget(const TWaylandWindow* window);
+    // window asks for another pointer shape.
+    void PointerShapeChanged(const TWaylandWindow& window);
+
+    // The seat's and its devices' events.
+    void Capabilities(std::uint32_t capabilities);
+    void PointerEntered(std::uint32_t serial, TWaylandWindow* window, double x, double y);
+    void PointerLeft();
+    void PointerMoved(std::uint32_t time, double x, double y);
+    void PointerButton(std::uint32_t time, std::uint32_t button, bool pressed);
+    void KeymapArrived(std::uint32_t format, int fd, std::uint32_t size);
+    void KeyboardEntered(TWaylandWindow* window);
+    void KeyboardLeft();
+    void Key(std::uint32_t time, std::uint32_t key, bool pressed);
+    void Modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+                   std::uint32_t group);
+
+private:
+    TInputEvent MouseEvent(TInputEvent::TKind kind) const;
+    TShiftState Shift() const;
+    void Focus(TInputEvent::TKind kind, TWaylandWindow* window);
+
+    wl_seat* FSeat;
+    TWaylandCursors& FCursors;
+    TWaylandEventQueue& FEvents;
+    std::string FCompositor;
+    wl_pointer* FPointer = nullptr;
+    wl_keyboard* FKeyboard = nullptr;
+    xkb_context* FXkb = nullptr;
+    xkb_keymap* FKeymap = nullptr;
+    xkb_state* FState = nullptr;
+    // The window under the pointer, the serial it entered with and where it is.
+    TWaylandWindow* FPointerWindow = nullptr;
+    std::uint32_t FEnterSerial = 0;
+    int FX = 0;
+    int FY = 0;
+    std::uint32_t FTime = 0;
+    // The buttons held, as shift state flags.
+    TShiftState FButtons;
+    TWaylandWindow* FKeyboardWindow = nullptr;
+};

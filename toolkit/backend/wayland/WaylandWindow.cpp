@@ -1,0 +1,244 @@
+#include "toolkit/backend/wayland/WaylandWindow.h"
+
+#include "toolkit/backend/wayland/WaylandConnection.h"
+#include "toolkit/backend/wayland/WaylandEventQueue.h"
+#include "toolkit/backend/wayland/WaylandInput.h"
+#include "xdg-shell-client-protocol.h"
+
+#include <string>
+#include <wayland-client.h>
+
+namespace {
+
+TWaylandWindow& WindowOf(void* data) {
+    return *static_cast<TWaylandWindow*>(data);
+}
+
+constexpr xdg_surface_listener SurfaceListener = {
+    [](void* data, xdg_surface* /*surface*/, std::uint32_t serial) {
+        WindowOf(data).Configured(serial);
+    }};
+
+// The size the compositor suggests is not taken, nor the bounds: the window's size is its own.
+constexpr xdg_toplevel_listener ToplevelListener = {
+    .configure = [](void* /*data*/, xdg_toplevel* /*toplevel*/, std::int32_t /*width*/,
+                    std::int32_t /*height*/, wl_array* /*states*/) {},
+    .close = [](void* data, xdg_toplevel* /*toplevel*/) { WindowOf(data).CloseRequested(); },
+    .configure_bounds = [](void* /*data*/, xdg_toplevel* /*toplevel*/, std::int32_t /*width*/,
+                           std::int32_t /*height*/) {},
+    .wm_capabilities = [](void* /*data*/, xdg_toplevel* /*toplevel*/,
+                          wl_array* /*capabilities*/) {},
+};
+
+constexpr wl_callback_listener FrameListener = {
+    [](void* data, wl_callback* /*callback*/, std::uint32_t /*time*/) {
+        WindowOf(data).FrameDone();
+    }};
+
+// Tells this display's surfaces from the pointer's, which carries no window.
+const char* const WindowTag = "evens window";
+
+// Raises EDisplayError for a size no surface can have.
+void CheckSize(const TWindowParams& params) {
+    if (params.ClientWidth <= 0 || params.ClientHeight <= 0) {
+        throw EDisplayError("a window of " + std::to_string(params.ClientWidth) + " by " +
+                            std::to_string(params.ClientHeight) +
+                            " pixels cannot be shown; both must be 1 or more");
+    }
+}
+
+} // namespace
+
+TWaylandWindow::TWaylandWindow(TWaylandWindowContext context, const TWindowParams& params)
+    : FContext(context), FCaption(params.Caption), FAppId(params.DesktopEntryId),
+      FOwner(dynamic_cast<TWaylandWindow*>(params.Owner)) {
+    CheckSize(params);
+    FImage = TPixelBuffer(params.ClientWidth, params.ClientHeight);
+    FContext.Connection.Check();
+    FSurface = wl_compositor_create_surface(FContext.Connection.Compositor());
+    wl_surface_set_user_data(FSurface, this);
+    wl_proxy_set_tag(reinterpret_cast<wl_proxy*>(FSurface), &WindowTag);
+}
+
+TWaylandWindow::~TWaylandWindow() {
+    Hide();
+    DropBuffers();
+    FContext.Input.Forget(this);
+    FContext.Events.Forget(this);
+    wl_surface_destroy(FSurface);
+    // A closing message box gives the compositor its parent back at once.
+    wl_display_flush(FContext.Connection.Display());
+}
+
+TWaylandWindow* TWaylandWindow::OfSurface(wl_surface* surface) {
+    if (surface == nullptr ||
+        wl_proxy_get_tag(reinterpret_cast<wl_proxy*>(surface)) != &WindowTag) {
+        return nullptr;
+    }
+    return static_cast<TWaylandWindow*>(wl_surface_get_user_data(surface));
+}
+
+void TWaylandWindow::Show() {
+    if (FToplevel != nullptr) {
+        return;
+    }
+    FContext.Connection.Check();
+    FXdgSurface = xdg_wm_base_get_xdg_surface(FContext.Connection.WmBase(), FSurface);
+    xdg_surface_add_listener(FXdgSurface, &SurfaceListener, this);
+    FToplevel = xdg_surface_get_toplevel(FXdgSurface);
+    xdg_toplevel_add_listener(FToplevel, &ToplevelListener, this);
+    xdg_toplevel_set_title(FToplevel, FCaption.c_str());
+    if (!FAppId.empty()) {
+        xdg_toplevel_set_app_id(FToplevel, FAppId.c_str());
+    }
+    if (FOwner != nullptr && FOwner->Toplevel() != nullptr) {
+        xdg_toplevel_set_parent(FToplevel, FOwner->Toplevel());
+    }
+    SetSizeLimits();
+    // The first commit carries no buffer: the compositor answers it with the first configure.
+    wl_surface_commit(FSurface);
+    FContext.Connection.Flush();
+}
+
+void TWaylandWindow::Hide() {
+    if (FToplevel == nullptr) {
+        return;
+    }
+    if (FFrame != nullptr) {
+        wl_callback_destroy(FFrame);
+        FFrame = nullptr;
+    }
+    xdg_toplevel_destroy(FToplevel);
+    xdg_surface_destroy(FXdgSurface);
+    FToplevel = nullptr;
+    FXdgSurface = nullptr;
+    FConfigured = false;
+    // Without its role and its buffer the surface is off the screen.
+    wl_surface_attach(FSurface, nullptr, 0, 0);
+    wl_surface_commit(FSurface);
+}
+
+void TWaylandWindow::SetSizeLimits() {
+    xdg_toplevel_set_min_size(FToplevel, FImage.Width(), FImage.Height());
+    xdg_toplevel_set_max_size(FToplevel, FImage.Width(), FImage.Height());
+}
+
+void TWaylandWindow::Present(std::span<const TRect> rects) {
+    FContext.Connection.Check();
+    for (const TRect& rect : rects) {
+        const TRect part = rect.Intersect(FImage.BoundsRect());
+        if (part.IsEmpty()) {
+            continue;
+        }
+        for (const auto& buffer : FBuffers) {
+            if (buffer) {
+                buffer->Lags(part);
+            }
+        }
+        if (FDamageCount == MaxDamage) {
+            FDamageWhole = true;
+        } else if (!FDamageWhole) {
+            FDamage[FDamageCount++] = part;
+        }
+    }
+    if (FDamageCount == 0 && !FDamageWhole) {
+        return;
+    }
+    if (FConfigured && FFrame == nullptr) {
+        Commit();
+    }
+    FContext.Connection.Flush();
+}
+
+TWaylandShmBuffer* TWaylandWindow::FreeBuffer() {
+    for (;;) {
+        for (auto& buffer : FBuffers) {
+            if (!buffer) {
+                buffer = std::make_unique<TWaylandShmBuffer>(FContext.Connection.Shm(),
+                                                             FImage.Width(), FImage.Height());
+                return buffer.get();
+            }
+            if (!buffer->Busy()) {
+                return buffer.get();
+            }
+        }
+        // Every buffer is held: the compositor releases one once it has shown a newer one.
+        FContext.Connection.Dispatch(std::nullopt);
+    }
+}
+
+void TWaylandWindow::Commit() {
+    TWaylandShmBuffer* buffer = FreeBuffer();
+    buffer->CatchUp(FImage);
+    wl_surface_attach(FSurface, buffer->Buffer(), 0, 0);
+    buffer->Attached();
+    if (FDamageWhole) {
+        wl_surface_damage_buffer(FSurface, 0, 0, FImage.Width(), FImage.Height());
+    } else {
+        for (std::size_t i = 0; i < FDamageCount; ++i) {
+            const TRect& rect = FDamage[i];
+            wl_surface_damage_buffer(FSurface, rect.Left, rect.Top, rect.Width(), rect.Height());
+        }
+    }
+    FDamageCount = 0;
+    FDamageWhole = false;
+    FFrame = wl_surface_frame(FSurface);
+    wl_callback_add_listener(FFrame, &FrameListener, this);
+    wl_surface_commit(FSurface);
+}
+
+void TWaylandWindow::Configured(std::uint32_t serial) {
+    xdg_surface_ack_configure(FXdgSurface, serial);
+    if (FConfigured) {
+        return;
+    }
+    // The first configure maps the window with what its image holds.
+    FConfigured = true;
+    FDamageWhole = true;
+    if (FFrame == nullptr) {
+        Commit();
+    }
+}
+
+void TWaylandWindow::FrameDone() {
+    wl_callback_destroy(FFrame);
+    FFrame = nullptr;
+    if (FConfigured && (FDamageCount > 0 || FDamageWhole)) {
+        Commit();
+    }
+}
+
+void TWaylandWindow::CloseRequested() {
+    TInputEvent event;
+    event.Kind = TInputEvent::CloseRequest;
+    event.Window = this;
+    FContext.Events.Push(event);
+}
+
+void TWaylandWindow::SetPointer(TPointerShape shape) {
+    if (shape == FPointer) {
+        return;
+    }
+    FPointer = shape;
+    FContext.Input.PointerShapeChanged(*this);
+}
+
+void TWaylandWindow::DropBuffers() {
+    for (auto& buffer : FBuffers) {
+        buffer.reset();
+    }
+}
+
+void TWaylandWindow::Rescale(const TWindowParams& params) {
+    CheckSize(params);
+    FContext.Connection.Check();
+    FImage = TPixelBuffer(params.ClientWidth, params.ClientHeight);
+    // Buffers of the old size are of no more use; the compositor keeps showing what it has
+    // until the toolkit presents the new image.
+    DropBuffers();
+    FDamageCount = 0;
+    FDamageWhole = false;
+    if (FToplevel != nullptr) {
+        SetSizeLimits();
+    }
+}

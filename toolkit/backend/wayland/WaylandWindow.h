@@ -1,0 +1,93 @@
+#pragma once
+
+// One xdg-shell toplevel on the compositor. The toolkit paints into the window's own image
+// (TNativeWindow::Image); Present copies what changed into a wl_shm buffer the compositor does
+// not hold and shows it with damage on exactly the rectangles presented. A frame is committed
+// at most once per frame callback: what is presented meanwhile waits, gathered, for the next.
+// The compositor keeps what it was shown, so an exposure asks nothing of the window.
+//
+// The size is fixed: the minimum and maximum sizes are the client size, so that compositors
+// that tile float the window at exactly that size. Placing the window and keeping it above the
+// others cannot be asked for on Wayland (TDisplayCapabilities).
+
+#include "toolkit/backend/Display.h"
+#include "toolkit/backend/wayland/WaylandShmBuffer.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TWaylandConnection;
+class TWaylandEventQueue;
+class TWaylandInput;
+struct wl_callback;
+struct wl_surface;
+struct xdg_surface;
+struct xdg_toplevel;
+
+// What the windows of one display share with it.
+struct TWaylandWindowContext {
+    TWaylandConnection& Connection;
+    TWaylandEventQueue& Events;
+    TWaylandInput& Input;
+};
+
+class TWaylandWindow final : public TNativeWindow {
+public:
+    TWaylandWindow(TWaylandWindowContext context, const TWindowParams& params);
+    ~TWaylandWindow() override;
+    TWaylandWindow(const TWaylandWindow&) = delete;
+    TWaylandWindow& operator=(const TWaylandWindow&) = delete;
+
+    void Show() override;
+    void Hide() override;
+    TPixelBuffer& Image() override { return FImage; }
+    // The compositor reads only the window's buffers, never its image: nothing to wait for.
+    void BeforePainting() override {}
+    void Present(std::span<const TRect> rects) override;
+    void SetPointer(TPointerShape shape) override;
+    // Wayland lets no client place its windows.
+    void MoveFrameTo(int /*left*/, int /*top*/) override {}
+    void Rescale(const TWindowParams& params) override;
+
+    TPointerShape Pointer() const { return FPointer; }
+    xdg_toplevel* Toplevel() const { return FToplevel; }
+    // The window of a surface of this display, or null for another surface (the pointer's).
+    static TWaylandWindow* OfSurface(wl_surface* surface);
+
+    // The compositor's events on the window's objects.
+    void Configured(std::uint32_t serial);
+    void FrameDone();
+    void CloseRequested();
+
+private:
+    void Commit();
+    void SetSizeLimits();
+    void DropBuffers();
+    TWaylandShmBuffer* FreeBuffer();
+
+    // Enough for the one the compositor shows, one waiting to be, and one to paint.
+    static constexpr std::size_t MaxBuffers = 3;
+    // Beyond this many rectangles a frame damages the whole surface.
+    static constexpr std::size_t MaxDamage = 16;
+
+    TWaylandWindowContext FContext;
+    std::string FCaption;
+    std::string FAppId;
+    TWaylandWindow* FOwner;
+    TPixelBuffer FImage;
+    wl_surface* FSurface = nullptr;
+    xdg_surface* FXdgSurface = nullptr;
+    xdg_toplevel* FToplevel = nullptr;
+    wl_callback* FFrame = nullptr;
+    // The compositor has configured the surface since it was shown: buffers may be attached.
+    bool FConfigured = false;
+    std::array<std::unique_ptr<TWaylandShmBuffer>, MaxBuffers> FBuffers;
+    // What was presented since the last commit.
+    std::array<TRect, MaxDamage> FDamage{};
+    std::size_t FDamageCount = 0;
+    bool FDamageWhole = false;
+    TPointerShape FPointer = TPointerShape::Arrow;
+};
