@@ -38,6 +38,8 @@ test=(
   # headless Wayland compositors for the Wayland backend, their screenshots (grim, and
   # weston-screenshooter in weston) and keys (wtype)
   sway weston grim wtype
+  # reading sway's window tree in the Wayland tests
+  jq
   # a whole run under valgrind
   valgrind
   # the server in an IPC namespace of its own, with another program's segment (unshare, ipcmk)
