@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# WaylandTest.sh DRILL CHECKER
+# The drill native under a headless sway (scripts/with-wayland.sh): the window sway shows
+# carries the caption as its title and the desktop entry's id as its app_id, floats at exactly
+# the client size, and its client area is the first view of the reference pixel for pixel
+# (CHECKER is first_view_check); a press marks a cell and a click on "выход" ends the drill
+# with 0. A second run has the compositor killed under it: the drill ends with 1 and names the
+# compositor it lost. This runs last, as the compositor is gone after it.
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+
+[ $# = 2 ] || { echo "usage: WaylandTest.sh DRILL CHECKER" >&2; exit 2; }
+[ "${WAYLAND_COMPOSITOR:-}" = sway ] || { echo "WaylandTest.sh runs under scripts/with-wayland.sh" >&2; exit 2; }
+drill=$1 checker=$2
+[ -z "${DISPLAY:-}" ] || give_up "DISPLAY is set ($DISPLAY): the drill could reach an X server"
+
+start_drill "$drill"
+await_main_window
+read -r _ _ _ _ width height app_id title < <(sway_windows | awk -v id="$window" '$1 == id')
+[ "$title" = 'Признак делимости на 2' ] || fail "the window's title is '$title'"
+[ "$app_id" = org.evensdrill.Evens ] || fail "the window's app_id is '$app_id'"
+[ "${width}x$height" = 534x409 ] || fail "the client area is ${width}x$height, not 534x409"
+floating=$(swaymsg -t get_tree | jq --argjson id "$window" '[.. | objects | .floating_nodes? // empty | .[] | .id] | index($id) != null')
+[ "$floating" = true ] || fail "sway tiles the window instead of floating it"
+
+shot "$scratch/first-view.png"
+"$checker" "$scratch/first-view.png" || {
+  cp "$scratch/first-view.png" first-view.png
+  fail "the first view differs from its reference (see above; the screenshot is first-view.png)"
+}
+
+press_cell 7 1
+settle
+shot "$scratch/pressed.png"
+check_cells "$scratch/pressed.png" 7
+
+at 450 355
+click_button 1
+await_exit || give_up "the drill is still running after a click on \"выход\""
+[ "$drill_status" = 0 ] || fail "a click on \"выход\" ended the drill with $drill_status, not 0"
+
+start_drill "$drill"
+await_main_window
+kill "$WAYLAND_COMPOSITOR_PID"
+await_exit || give_up "the drill is still running after its compositor went away"
+[ "$drill_status" = 1 ] || fail "the drill ended with $drill_status, not 1, when its compositor went away"
+grep -q "Wayland compositor '$WAYLAND_DISPLAY'" "$drill_log" ||
+  fail "the drill did not name the compositor it lost: $(cat "$drill_log")"
+finish
