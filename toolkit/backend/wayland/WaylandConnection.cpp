@@ -1,5 +1,6 @@
 #include "toolkit/backend/wayland/WaylandConnection.h"
 
+#include "xdg-activation-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ constexpr std::uint32_t CompositorVersion = 4;
 constexpr std::uint32_t ShmVersion = 1;
 constexpr std::uint32_t WmBaseVersion = 2;
 constexpr std::uint32_t SeatVersion = 5;
+constexpr std::uint32_t ActivationVersion = 1;
 
 void OnPing(void* /*data*/, xdg_wm_base* base, std::uint32_t serial) {
     xdg_wm_base_pong(base, serial);
@@ -79,6 +81,9 @@ TWaylandConnection::~TWaylandConnection() {
 }
 
 void TWaylandConnection::Release() {
+    if (FActivation != nullptr) {
+        xdg_activation_v1_destroy(FActivation);
+    }
     if (FSeat != nullptr) {
         wl_seat_destroy(FSeat);
     }
@@ -112,6 +117,9 @@ void TWaylandConnection::OnGlobal(void* data, wl_registry* registry, std::uint32
         self.FShm = static_cast<wl_shm*>(bind(&wl_shm_interface, ShmVersion));
     } else if (kind == xdg_wm_base_interface.name && self.FWmBase == nullptr) {
         self.FWmBase = static_cast<xdg_wm_base*>(bind(&xdg_wm_base_interface, WmBaseVersion));
+    } else if (kind == xdg_activation_v1_interface.name && self.FActivation == nullptr) {
+        self.FActivation =
+            static_cast<xdg_activation_v1*>(bind(&xdg_activation_v1_interface, ActivationVersion));
     } else if (kind == wl_seat_interface.name && self.FSeat == nullptr) {
         self.FSeat = static_cast<wl_seat*>(bind(&wl_seat_interface, SeatVersion));
     }

@@ -22,6 +22,7 @@ struct wl_compositor;
 struct wl_shm;
 struct wl_seat;
 struct xdg_wm_base;
+struct xdg_activation_v1;
 
 // Why the Wayland backend cannot be tried here, without trying; null when it may.
 const char* WaylandUnavailable();
@@ -37,6 +38,8 @@ public:
     wl_compositor* Compositor() const { return FCompositor; }
     wl_shm* Shm() const { return FShm; }
     xdg_wm_base* WmBase() const { return FWmBase; }
+    // Where the compositor offers xdg-activation; null elsewhere.
+    xdg_activation_v1* Activation() const { return FActivation; }
     // The first seat the compositor offers; null where it offers none.
     wl_seat* Seat() const { return FSeat; }
     // The compositor's socket as WAYLAND_DISPLAY names it, for messages.
@@ -70,4 +73,5 @@ private:
     wl_shm* FShm = nullptr;
     xdg_wm_base* FWmBase = nullptr;
     wl_seat* FSeat = nullptr;
+    xdg_activation_v1* FActivation = nullptr;
 };

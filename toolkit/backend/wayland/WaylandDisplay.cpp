@@ -7,14 +7,17 @@
 #include "toolkit/backend/wayland/WaylandWindow.h"
 
 #include <chrono>
+#include <string>
+#include <utility>
 
 namespace {
 
 class TWaylandDisplay final : public TDisplay {
 public:
-    TWaylandDisplay()
+    explicit TWaylandDisplay(std::string activationToken)
         : FCursors(FConnection.Compositor(), FConnection.Shm()),
-          FInput(FConnection.Seat(), FCursors, FEvents, FConnection.Name()) {
+          FInput(FConnection.Seat(), FCursors, FEvents, FConnection.Name()),
+          FActivationToken(std::move(activationToken)) {
         // The seat's capabilities and the keymap, before the first window asks for input.
         FConnection.Roundtrip();
     }
@@ -31,8 +34,8 @@ public:
     }
 
     std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override {
-        return std::make_unique<TWaylandWindow>(TWaylandWindowContext{FConnection, FEvents, FInput},
-                                                params);
+        return std::make_unique<TWaylandWindow>(
+            TWaylandWindowContext{FConnection, FEvents, FInput, FActivationToken}, params);
     }
 
     TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override {
@@ -68,6 +71,7 @@ private:
     TWaylandEventQueue FEvents;
     TWaylandCursors FCursors;
     TWaylandInput FInput;
+    std::string FActivationToken;
 };
 
 } // namespace
@@ -76,8 +80,6 @@ const char* WaylandDisplayUnavailable() {
     return WaylandUnavailable();
 }
 
-// The launcher's token is taken out of the environment by the backend table all the same; the
-// window does not ask to be activated with it (xdg-activation) yet.
-std::unique_ptr<TDisplay> OpenWaylandDisplay(std::string /*activationToken*/) {
-    return std::make_unique<TWaylandDisplay>();
+std::unique_ptr<TDisplay> OpenWaylandDisplay(std::string activationToken) {
+    return std::make_unique<TWaylandDisplay>(std::move(activationToken));
 }

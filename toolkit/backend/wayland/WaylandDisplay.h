@@ -18,5 +18,6 @@
 const char* WaylandDisplayUnavailable();
 
 // Connects to the compositor. activationToken is the launcher's XDG_ACTIVATION_TOKEN, empty for
-// none.
+// none: the first window shown asks to be activated with it, where the compositor offers
+// xdg-activation.
 std::unique_ptr<TDisplay> OpenWaylandDisplay(std::string activationToken = {});

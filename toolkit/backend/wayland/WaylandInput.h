@@ -43,7 +43,7 @@ public:
     void PointerEntered(std::uint32_t serial, TWaylandWindow* window, double x, double y);
     void PointerLeft();
     void PointerMoved(std::uint32_t time, double x, double y);
-    void PointerButton(std::uint32_t time, std::uint32_t button, bool pressed);
+    void PointerButton(std::uint32_t time, std::uint32_t code, bool pressed);
     void KeymapArrived(std::uint32_t format, int fd, std::uint32_t size);
     void KeyboardEntered(TWaylandWindow* window);
     void KeyboardLeft();

@@ -3,6 +3,7 @@
 #include "toolkit/backend/wayland/WaylandConnection.h"
 #include "toolkit/backend/wayland/WaylandEventQueue.h"
 #include "toolkit/backend/wayland/WaylandInput.h"
+#include "xdg-activation-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <string>
@@ -97,6 +98,11 @@ void TWaylandWindow::Show() {
     SetSizeLimits();
     // The first commit carries no buffer: the compositor answers it with the first configure.
     wl_surface_commit(FSurface);
+    std::string& token = FContext.PendingActivationToken;
+    if (!token.empty() && FContext.Connection.Activation() != nullptr) {
+        xdg_activation_v1_activate(FContext.Connection.Activation(), token.c_str(), FSurface);
+    }
+    token.clear();
     FContext.Connection.Flush();
 }
 

@@ -32,6 +32,9 @@ struct TWaylandWindowContext {
     TWaylandConnection& Connection;
     TWaylandEventQueue& Events;
     TWaylandInput& Input;
+    // The launch's activation token until the first window shown takes it; empty then, or
+    // when the program was not started with one.
+    std::string& PendingActivationToken;
 };
 
 class TWaylandWindow final : public TNativeWindow {
