@@ -24,7 +24,8 @@ print(len({e["file"] for e in entries if re.search(sys.argv[2], e["file"])}))
 [ "$files" -gt 0 ] || { echo "error: $build compiles none of the program's sources" >&2; exit 1; }
 
 # Sources the build writes (the Wayland protocols' headers) must exist before they are read.
-if cmake --build "$build" --target help | grep -q '^\.\.\. drill_generated_sources$'; then
+targets=$(cmake --build "$build" --target help)
+if grep -qx '\.\.\. drill_generated_sources' <<<"$targets"; then
   cmake --build "$build" --target drill_generated_sources >/dev/null ||
     { echo "error: the generated sources could not be written in $build" >&2; exit 1; }
 fi

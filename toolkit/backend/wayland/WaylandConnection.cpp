@@ -81,6 +81,7 @@ TWaylandConnection::~TWaylandConnection() {
 }
 
 void TWaylandConnection::Release() {
+    FOutputs.reset();
     if (FActivation != nullptr) {
         xdg_activation_v1_destroy(FActivation);
     }
@@ -120,15 +121,17 @@ void TWaylandConnection::OnGlobal(void* data, wl_registry* registry, std::uint32
     } else if (kind == xdg_activation_v1_interface.name && self.FActivation == nullptr) {
         self.FActivation =
             static_cast<xdg_activation_v1*>(bind(&xdg_activation_v1_interface, ActivationVersion));
+    } else if (kind == wl_output_interface.name) {
+        self.FOutputs->Add(registry, name, version);
     } else if (kind == wl_seat_interface.name && self.FSeat == nullptr) {
         self.FSeat = static_cast<wl_seat*>(bind(&wl_seat_interface, SeatVersion));
     }
 }
 
-// The globals bound here live as long as the compositor; one that goes is simply no longer
-// offered to new clients.
-void TWaylandConnection::OnGlobalRemove(void* /*data*/, wl_registry* /*registry*/,
-                                        std::uint32_t /*name*/) {}
+// Of the globals bound here only outputs come and go; the others live as long as the compositor.
+void TWaylandConnection::OnGlobalRemove(void* data, wl_registry* /*registry*/, std::uint32_t name) {
+    static_cast<TWaylandConnection*>(data)->FOutputs->Remove(name);
+}
 
 void TWaylandConnection::Lost(int error) const {
     const wl_interface* interface = nullptr;

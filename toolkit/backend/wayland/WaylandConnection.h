@@ -11,8 +11,10 @@
 // request, the interface and the error code.
 
 #include "toolkit/backend/Display.h"
+#include "toolkit/backend/wayland/WaylandOutputs.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -40,6 +42,7 @@ public:
     xdg_wm_base* WmBase() const { return FWmBase; }
     // Where the compositor offers xdg-activation; null elsewhere.
     xdg_activation_v1* Activation() const { return FActivation; }
+    TWaylandOutputs& Outputs() const { return *FOutputs; }
     // The first seat the compositor offers; null where it offers none.
     wl_seat* Seat() const { return FSeat; }
     // The compositor's socket as WAYLAND_DISPLAY names it, for messages.
@@ -74,4 +77,5 @@ private:
     xdg_wm_base* FWmBase = nullptr;
     wl_seat* FSeat = nullptr;
     xdg_activation_v1* FActivation = nullptr;
+    std::unique_ptr<TWaylandOutputs> FOutputs = std::make_unique<TWaylandOutputs>();
 };

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,8 +19,13 @@ public:
         : FCursors(FConnection.Compositor(), FConnection.Shm()),
           FInput(FConnection.Seat(), FCursors, FEvents, FConnection.Name()),
           FActivationToken(std::move(activationToken)) {
-        // The seat's capabilities and the keymap, before the first window asks for input.
+        // The seat's capabilities, the keymap and the outputs' scales, before the first window.
         FConnection.Roundtrip();
+        FConnection.Outputs().SetChangeListener([this] {
+            for (TWaylandWindow* window : FWindows) {
+                window->OutputScalesChanged();
+            }
+        });
     }
 
     const char* Name() const override { return "wayland"; }
@@ -35,7 +41,8 @@ public:
 
     std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override {
         return std::make_unique<TWaylandWindow>(
-            TWaylandWindowContext{FConnection, FEvents, FInput, FActivationToken}, params);
+            TWaylandWindowContext{FConnection, FEvents, FInput, FActivationToken, FWindows},
+            params);
     }
 
     TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override {
@@ -61,8 +68,14 @@ public:
     }
 
     // Wayland has no settings of its own for what the toolkit asks: its defaults hold. The
-    // pointer's theme and size come from the environment, as libwayland-cursor reads them.
-    TDesktopSettings Settings() const override { return {}; }
+    // pointer's theme and size come from the environment, as libwayland-cursor reads them. The
+    // density is that of the outputs' largest scale, which a window is drawn at until its
+    // surface says which outputs it is on.
+    TDesktopSettings Settings() const override {
+        TDesktopSettings settings;
+        settings.Density = DefaultScreenDensity * FConnection.Outputs().LargestScale();
+        return settings;
+    }
     // The compositor does not tell a client the room it has.
     std::optional<TScreenRoom> ScreenRoom() override { return std::nullopt; }
 
@@ -72,6 +85,7 @@ private:
     TWaylandCursors FCursors;
     TWaylandInput FInput;
     std::string FActivationToken;
+    std::vector<TWaylandWindow*> FWindows;
 };
 
 } // namespace

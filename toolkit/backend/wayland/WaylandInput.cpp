@@ -186,8 +186,8 @@ void TWaylandInput::PointerEntered(std::uint32_t serial, TWaylandWindow* window,
         return;
     }
     FCursors.Show(FPointer, serial, window->Pointer());
-    FX = int(std::floor(x));
-    FY = int(std::floor(y));
+    FX = int(std::floor(x * window->BufferScale()));
+    FY = int(std::floor(y * window->BufferScale()));
     FEvents.Push(MouseEvent(TInputEvent::MouseMove));
 }
 
@@ -200,9 +200,10 @@ void TWaylandInput::PointerLeft() {
 
 void TWaylandInput::PointerMoved(std::uint32_t time, double x, double y) {
     FTime = time;
-    FX = int(std::floor(x));
-    FY = int(std::floor(y));
     if (FPointerWindow != nullptr) {
+        // Surface coordinates, in the image's pixels.
+        FX = int(std::floor(x * FPointerWindow->BufferScale()));
+        FY = int(std::floor(y * FPointerWindow->BufferScale()));
         FEvents.Push(MouseEvent(TInputEvent::MouseMove));
     }
 }

@@ -6,6 +6,7 @@
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
+#include <algorithm>
 #include <string>
 #include <wayland-client.h>
 
@@ -31,6 +32,13 @@ constexpr xdg_toplevel_listener ToplevelListener = {
                           wl_array* /*capabilities*/) {},
 };
 
+constexpr wl_surface_listener SurfaceOutputListener = {
+    .enter = [](void* data, wl_surface* /*surface*/,
+                wl_output* output) { WindowOf(data).OutputEntered(output); },
+    .leave = [](void* data, wl_surface* /*surface*/,
+                wl_output* output) { WindowOf(data).OutputLeft(output); },
+};
+
 constexpr wl_callback_listener FrameListener = {
     [](void* data, wl_callback* /*callback*/, std::uint32_t /*time*/) {
         WindowOf(data).FrameDone();
@@ -52,16 +60,21 @@ void CheckSize(const TWindowParams& params) {
 
 TWaylandWindow::TWaylandWindow(TWaylandWindowContext context, const TWindowParams& params)
     : FContext(context), FCaption(params.Caption), FAppId(params.DesktopEntryId),
-      FOwner(dynamic_cast<TWaylandWindow*>(params.Owner)) {
+      FOwner(dynamic_cast<TWaylandWindow*>(params.Owner)),
+      // The toolkit drew the window for the density the display named: the outputs' largest.
+      FOutputScale(FContext.Connection.Outputs().LargestScale()) {
     CheckSize(params);
     FImage = TPixelBuffer(params.ClientWidth, params.ClientHeight);
     FContext.Connection.Check();
     FSurface = wl_compositor_create_surface(FContext.Connection.Compositor());
-    wl_surface_set_user_data(FSurface, this);
+    wl_surface_add_listener(FSurface, &SurfaceOutputListener, this);
     wl_proxy_set_tag(reinterpret_cast<wl_proxy*>(FSurface), &WindowTag);
+    ChooseBufferScale(params.ScaleFactor);
+    FContext.Windows.push_back(this);
 }
 
 TWaylandWindow::~TWaylandWindow() {
+    std::erase(FContext.Windows, this);
     Hide();
     DropBuffers();
     FContext.Input.Forget(this);
@@ -125,8 +138,48 @@ void TWaylandWindow::Hide() {
 }
 
 void TWaylandWindow::SetSizeLimits() {
-    xdg_toplevel_set_min_size(FToplevel, FImage.Width(), FImage.Height());
-    xdg_toplevel_set_max_size(FToplevel, FImage.Width(), FImage.Height());
+    const int width = FImage.Width() / FBufferScale;
+    const int height = FImage.Height() / FBufferScale;
+    xdg_toplevel_set_min_size(FToplevel, width, height);
+    xdg_toplevel_set_max_size(FToplevel, width, height);
+}
+
+void TWaylandWindow::ChooseBufferScale(int factor) {
+    // A surface's size in its own units is the image's over the buffer scale, a whole number.
+    const bool fits =
+        factor == FOutputScale && FImage.Width() % factor == 0 && FImage.Height() % factor == 0;
+    FBufferScale = fits ? factor : 1;
+    wl_surface_set_buffer_scale(FSurface, FBufferScale);
+}
+
+void TWaylandWindow::OutputEntered(wl_output* output) {
+    FOutputsOn.push_back(output);
+    OutputScalesChanged();
+}
+
+void TWaylandWindow::OutputLeft(wl_output* output) {
+    std::erase(FOutputsOn, output);
+    OutputScalesChanged();
+}
+
+void TWaylandWindow::OutputScalesChanged() {
+    // Off every output (hidden, or between two), the window stays as it is.
+    if (FOutputsOn.empty()) {
+        return;
+    }
+    int scale = 1;
+    for (const wl_output* output : FOutputsOn) {
+        scale = std::max(scale, FContext.Connection.Outputs().ScaleOf(output));
+    }
+    if (scale == FOutputScale) {
+        return;
+    }
+    FOutputScale = scale;
+    TInputEvent event;
+    event.Kind = TInputEvent::DensityChanged;
+    event.Window = this;
+    event.Density = DefaultScreenDensity * scale;
+    FContext.Events.Push(event);
 }
 
 void TWaylandWindow::Present(std::span<const TRect> rects) {
@@ -239,6 +292,7 @@ void TWaylandWindow::Rescale(const TWindowParams& params) {
     CheckSize(params);
     FContext.Connection.Check();
     FImage = TPixelBuffer(params.ClientWidth, params.ClientHeight);
+    ChooseBufferScale(params.ScaleFactor);
     // Buffers of the old size are of no more use; the compositor keeps showing what it has
     // until the toolkit presents the new image.
     DropBuffers();

@@ -18,11 +18,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TWaylandConnection;
 class TWaylandEventQueue;
 class TWaylandInput;
+class TWaylandWindow;
 struct wl_callback;
+struct wl_output;
 struct wl_surface;
 struct xdg_surface;
 struct xdg_toplevel;
@@ -35,6 +38,8 @@ struct TWaylandWindowContext {
     // The launch's activation token until the first window shown takes it; empty then, or
     // when the program was not started with one.
     std::string& PendingActivationToken;
+    // Every live window, so that a change of an output's scale reaches those on it.
+    std::vector<TWaylandWindow*>& Windows;
 };
 
 class TWaylandWindow final : public TNativeWindow {
@@ -57,6 +62,15 @@ public:
 
     TPointerShape Pointer() const { return FPointer; }
     xdg_toplevel* Toplevel() const { return FToplevel; }
+    // How many of the image's pixels make one of the surface's across (wl_surface's buffer
+    // scale): the window's factor where it equals the scale of the outputs it is on, else 1,
+    // so that the compositor never stretches what the toolkit drew.
+    int BufferScale() const { return FBufferScale; }
+    // The surface entered or left an output, or an output's scale changed: where the largest
+    // scale of the outputs it is on is another now, the toolkit hears of a new density.
+    void OutputEntered(wl_output* output);
+    void OutputLeft(wl_output* output);
+    void OutputScalesChanged();
     // The window of a surface of this display, or null for another surface (the pointer's).
     static TWaylandWindow* OfSurface(wl_surface* surface);
 
@@ -68,6 +82,7 @@ public:
 private:
     void Commit();
     void SetSizeLimits();
+    void ChooseBufferScale(int factor);
     void DropBuffers();
     TWaylandShmBuffer* FreeBuffer();
 
@@ -93,4 +108,8 @@ private:
     std::size_t FDamageCount = 0;
     bool FDamageWhole = false;
     TPointerShape FPointer = TPointerShape::Arrow;
+    std::vector<wl_output*> FOutputsOn;
+    // The largest scale of the outputs the surface was last known on.
+    int FOutputScale;
+    int FBufferScale = 1;
 };
