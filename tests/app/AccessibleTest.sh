@@ -42,14 +42,14 @@ focus_on() {
 }
 
 keys() {
-  xdotool key --delay 30 "$@"
+  press_keys "$@"
 }
 
 case "$mode" in
   keyboard)
     start_drill "$drill" --accessible
     await_main_window
-    xdotool windowfocus --sync "$window"
+    focus_window
     settle
     shot first-view.png
     check_deep_cells first-view.png

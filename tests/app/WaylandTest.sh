@@ -3,7 +3,8 @@
 # The drill native under a headless sway (scripts/with-wayland.sh): the window sway shows
 # carries the caption as its title and the desktop entry's id as its app_id, floats at exactly
 # the client size, and its client area is the first view of the reference pixel for pixel
-# (CHECKER is first_view_check); a press marks a cell and a click on "выход" ends the drill
+# (CHECKER is first_view_check) while another window has the focus; a press marks a cell and a
+# click on "выход" ends the drill
 # with 0. A second run has the compositor killed under it: the drill ends with 1 and names the
 # compositor it lost. This runs last, as the compositor is gone after it.
 # shellcheck source=lib.sh
@@ -12,6 +13,13 @@
 [ $# = 2 ] || { echo "usage: WaylandTest.sh DRILL CHECKER" >&2; exit 2; }
 [ "${WAYLAND_COMPOSITOR:-}" = sway ] || { echo "WaylandTest.sh runs under scripts/with-wayland.sh" >&2; exit 2; }
 drill=$1 checker=$2
+
+# unfocused: whether sway has the focus on another window than the one the steps look at.
+# shellcheck disable=SC2317 # called through poll
+unfocused() {
+  swaymsg -t get_tree |
+    jq -e --argjson id "$window" '.. | objects | select(.id? == $id) | .focused == false' >/dev/null
+}
 [ -z "${DISPLAY:-}" ] || give_up "DISPLAY is set ($DISPLAY): the drill could reach an X server"
 
 start_drill "$drill"
@@ -23,7 +31,16 @@ read -r _ _ _ _ width height app_id title < <(sway_windows | awk -v id="$window"
 floating=$(swaymsg -t get_tree | jq --argjson id "$window" '[.. | objects | .floating_nodes? // empty | .[] | .id] | index($id) != null')
 [ "$floating" = true ] || fail "sway tiles the window instead of floating it"
 
+# The reference is the view of a window without the focus, which sway gives every new window:
+# a second drill, moved clear of the first, takes it.
+"$drill" >"$scratch/other.log" 2>&1 &
+other=$!
+helper_pids+=("$other")
+poll unfocused || give_up "the second drill did not take the focus"
+swaymsg -q "[pid=$other] move position 790 600" || give_up "sway could not move the second drill"
+settle
 shot "$scratch/first-view.png"
+kill "$other"
 "$checker" "$scratch/first-view.png" || {
   cp "$scratch/first-view.png" first-view.png
   fail "the first view differs from its reference (see above; the screenshot is first-view.png)"

@@ -277,6 +277,17 @@ click_button() {
   xdotool click "$1"
 }
 
+# focus_window: gives the window the steps look at the keyboard focus.
+focus_window() {
+  xdotool windowfocus --sync "$window"
+}
+
+# press_keys KEY...: types the keys (keysym names, with "+" after modifiers: shift+Tab) one
+# after the other into the window that has the keyboard focus.
+press_keys() {
+  xdotool key --delay 30 "$@"
+}
+
 # The box of cell K (1 to 15): prints its left and top.
 cell_box() {
   echo "${CELL_LEFT[$1 - 1]}" "${CELL_TOP[$1 - 1]}"

@@ -2,12 +2,12 @@
 # (scripts/with-wayland.sh): windows are found in `swaymsg -t get_tree` by the drill's process
 # id (read with jq), screenshots come from grim, and the pointer is moved and pressed with
 # `swaymsg seat - cursor`, while the helper WAYLAND_TEST_POINTER names gives the seat a pointer
-# (a headless seat has none otherwise). `window` is sway's id of the window's node.
+# (a headless seat has none otherwise); keys are typed with wtype. `window` is sway's id of the window's node.
 # shellcheck shell=bash
 # Its variables are lib.sh's, set and read there.
 # shellcheck disable=SC2034,SC2154
 
-for tool in swaymsg jq grim; do
+for tool in swaymsg jq grim wtype; do
   command -v "$tool" >/dev/null ||
     { echo "FAIL: $tool is not installed; run scripts/install-deps.sh test" >&2; exit 2; }
 done
@@ -80,4 +80,26 @@ at() {
 
 click_button() {
   swaymsg -q seat - cursor press "button$1" && swaymsg -q seat - cursor release "button$1"
+}
+
+focus_window() {
+  swaymsg -q "[con_id=$window] focus"
+}
+
+# wtype's keyboard exists only while wtype runs: the seat gains it when wtype starts, and the
+# drill binds it then, so wtype first waits for that.
+press_keys() {
+  local args=(-s 150) key modifier
+  for key in "$@"; do
+    local modifiers=()
+    while [[ "$key" == *+* ]]; do
+      modifiers+=("${key%%+*}")
+      key=${key#*+}
+    done
+    for modifier in "${modifiers[@]}"; do args+=(-M "$modifier"); done
+    args+=(-k "$key")
+    for modifier in "${modifiers[@]}"; do args+=(-m "$modifier"); done
+    args+=(-s 30)
+  done
+  wtype "${args[@]}"
 }

@@ -127,7 +127,7 @@ void TWaylandInput::Capabilities(std::uint32_t capabilities) {
         wl_keyboard_release(FKeyboard);
         FKeyboard = nullptr;
         if (FKeyboardWindow != nullptr) {
-            Focus(TInputEvent::FocusOut, FKeyboardWindow);
+            FKeyboardWindow->KeyboardFocus(false);
             FKeyboardWindow = nullptr;
         }
     }
@@ -266,23 +266,16 @@ void TWaylandInput::KeymapArrived(std::uint32_t format, int fd, std::uint32_t si
     FState = xkb_state_new(FKeymap);
 }
 
-void TWaylandInput::Focus(TInputEvent::TKind kind, TWaylandWindow* window) {
-    TInputEvent event;
-    event.Kind = kind;
-    event.Window = window;
-    FEvents.Push(event);
-}
-
 void TWaylandInput::KeyboardEntered(TWaylandWindow* window) {
     FKeyboardWindow = window;
     if (window != nullptr) {
-        Focus(TInputEvent::FocusIn, window);
+        window->KeyboardFocus(true);
     }
 }
 
 void TWaylandInput::KeyboardLeft() {
     if (FKeyboardWindow != nullptr) {
-        Focus(TInputEvent::FocusOut, FKeyboardWindow);
+        FKeyboardWindow->KeyboardFocus(false);
     }
     FKeyboardWindow = nullptr;
 }

@@ -3,9 +3,9 @@
 // The seat's pointer and keyboard, turned into the toolkit's input: pointer enter, motion,
 // leave and the three buttons with the window and client point; keys decoded through
 // xkbcommon with the keymap the compositor sends (a new one replaces it whenever it comes);
-// keyboard enter and leave as focus. The pointer and the keyboard come and go with the seat's
-// capabilities. The pointer's shape is the one of the window it is over, set on entering it and
-// whenever that window asks for another.
+// keyboard enter and leave go to the window, which tells the toolkit of its focus. The pointer and
+// the keyboard come and go with the seat's capabilities. The pointer's shape is the one of the
+// window it is over, set on entering it and whenever that window asks for another.
 //
 // Error policy: a keymap that cannot be read or compiled raises EDisplayError naming the
 // compositor, as a keyboard that cannot be decoded leaves the program without keys.
@@ -54,7 +54,6 @@ public:
 private:
     TInputEvent MouseEvent(TInputEvent::TKind kind) const;
     TShiftState Shift() const;
-    void Focus(TInputEvent::TKind kind, TWaylandWindow* window);
 
     wl_seat* FSeat;
     TWaylandCursors& FCursors;

@@ -7,6 +7,7 @@
 #include "xdg-shell-client-protocol.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <wayland-client.h>
 
@@ -23,8 +24,18 @@ constexpr xdg_surface_listener SurfaceListener = {
 
 // The size the compositor suggests is not taken, nor the bounds: the window's size is its own.
 constexpr xdg_toplevel_listener ToplevelListener = {
-    .configure = [](void* /*data*/, xdg_toplevel* /*toplevel*/, std::int32_t /*width*/,
-                    std::int32_t /*height*/, wl_array* /*states*/) {},
+    .configure =
+        [](void* data, xdg_toplevel* /*toplevel*/, std::int32_t /*width*/, std::int32_t /*height*/,
+           wl_array* states) {
+            bool activated = false;
+            const std::span<const std::uint32_t> all(
+                static_cast<const std::uint32_t*>(states->data),
+                states->size / sizeof(std::uint32_t));
+            for (const std::uint32_t state : all) {
+                activated = activated || state == XDG_TOPLEVEL_STATE_ACTIVATED;
+            }
+            WindowOf(data).Activated(activated);
+        },
     .close = [](void* data, xdg_toplevel* /*toplevel*/) { WindowOf(data).CloseRequested(); },
     .configure_bounds = [](void* /*data*/, xdg_toplevel* /*toplevel*/, std::int32_t /*width*/,
                            std::int32_t /*height*/) {},
@@ -132,6 +143,9 @@ void TWaylandWindow::Hide() {
     FToplevel = nullptr;
     FXdgSurface = nullptr;
     FConfigured = false;
+    FPendingActivated = false;
+    FActivated = false;
+    UpdateFocus();
     // Without its role and its buffer the surface is off the screen.
     wl_surface_attach(FSurface, nullptr, 0, 0);
     wl_surface_commit(FSurface);
@@ -248,6 +262,8 @@ void TWaylandWindow::Commit() {
 
 void TWaylandWindow::Configured(std::uint32_t serial) {
     xdg_surface_ack_configure(FXdgSurface, serial);
+    FActivated = FPendingActivated;
+    UpdateFocus();
     if (FConfigured) {
         return;
     }
@@ -257,6 +273,23 @@ void TWaylandWindow::Configured(std::uint32_t serial) {
     if (FFrame == nullptr) {
         Commit();
     }
+}
+
+void TWaylandWindow::KeyboardFocus(bool in) {
+    FKeyboardIn = in;
+    UpdateFocus();
+}
+
+void TWaylandWindow::UpdateFocus() {
+    const bool focused = FActivated || FKeyboardIn;
+    if (focused == FFocused) {
+        return;
+    }
+    FFocused = focused;
+    TInputEvent event;
+    event.Kind = focused ? TInputEvent::FocusIn : TInputEvent::FocusOut;
+    event.Window = this;
+    FContext.Events.Push(event);
 }
 
 void TWaylandWindow::FrameDone() {

@@ -76,6 +76,10 @@ public:
 
     // The compositor's events on the window's objects.
     void Configured(std::uint32_t serial);
+    // The compositor's next configure has the window activated, or not.
+    void Activated(bool activated) { FPendingActivated = activated; }
+    // The seat's keyboard entered the window or left it.
+    void KeyboardFocus(bool in);
     void FrameDone();
     void CloseRequested();
 
@@ -83,6 +87,8 @@ private:
     void Commit();
     void SetSizeLimits();
     void ChooseBufferScale(int factor);
+    // The toolkit hears of the focus when it changes.
+    void UpdateFocus();
     void DropBuffers();
     TWaylandShmBuffer* FreeBuffer();
 
@@ -108,6 +114,12 @@ private:
     std::size_t FDamageCount = 0;
     bool FDamageWhole = false;
     TPointerShape FPointer = TPointerShape::Arrow;
+    // The window has the focus while it is activated (which a compositor says also where the
+    // seat has no keyboard, or one that comes only for a while) or the keyboard is in it.
+    bool FPendingActivated = false;
+    bool FActivated = false;
+    bool FKeyboardIn = false;
+    bool FFocused = false;
     std::vector<wl_output*> FOutputsOn;
     // The largest scale of the outputs the surface was last known on.
     int FOutputScale;
