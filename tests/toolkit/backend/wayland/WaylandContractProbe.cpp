@@ -8,6 +8,7 @@
 // from this side, the probe itself holding no other.
 
 #include "tests/toolkit/backend/DisplayProbe.h"
+#include "tests/toolkit/backend/wayland/VirtualPointerProcess.h"
 #include "toolkit/backend/wayland/WaylandDisplay.h"
 
 #include <array>
@@ -22,8 +23,6 @@
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -93,7 +92,7 @@ public:
         }
         FDisplay = OpenWaylandDisplay();
     }
-    ~TWaylandContractProbe() override { StopPointer(); }
+    ~TWaylandContractProbe() override = default;
     TWaylandContractProbe(const TWaylandContractProbe&) = delete;
     TWaylandContractProbe& operator=(const TWaylandContractProbe&) = delete;
 
@@ -259,48 +258,12 @@ private:
 
     // The seat has a pointer only while a pointer device exists.
     void StartPointer() {
-        if (FPointerPid > 0) {
+        if (FPointer) {
             return;
         }
-        const char* helper = std::getenv("WAYLAND_TEST_POINTER");
-        if (helper == nullptr) {
-            throw std::runtime_error("WAYLAND_TEST_POINTER names no virtual pointer helper");
-        }
-        int input[2];
-        int output[2];
-        if (pipe(input) != 0 || pipe(output) != 0) {
-            throw std::runtime_error("the probe cannot make pipes for its pointer");
-        }
-        FPointerPid = fork();
-        if (FPointerPid == 0) {
-            dup2(input[0], 0);
-            dup2(output[1], 1);
-            close(input[1]);
-            close(output[0]);
-            execl(helper, helper, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(input[0]);
-        close(output[1]);
-        FPointerInput = input[1];
-        char ready[6] = {};
-        const bool started = read(output[0], ready, 5) == 5 && std::string(ready) == "ready";
-        close(output[0]);
-        if (!started) {
-            StopPointer();
-            throw std::runtime_error("the virtual pointer did not start");
-        }
+        FPointer = std::make_unique<TVirtualPointerProcess>();
         // The seat hands the display its new pointer.
         Pump(100ms);
-    }
-
-    void StopPointer() {
-        if (FPointerPid <= 0) {
-            return;
-        }
-        close(FPointerInput);
-        waitpid(FPointerPid, nullptr, 0);
-        FPointerPid = 0;
     }
 
     // Runs the display's loop for a while, dropping what it takes.
@@ -329,8 +292,7 @@ private:
         TPoint Wanted;
     };
     std::unordered_map<const TNativeWindow*, TMade> FWindows;
-    pid_t FPointerPid = 0;
-    int FPointerInput = -1;
+    std::unique_ptr<TVirtualPointerProcess> FPointer;
 };
 
 } // namespace
