@@ -96,8 +96,12 @@ EOF
     compositor_pid=$!
     ;;
   weston)
-    weston --backend=headless-backend.so --use-pixman --width="$width" --height="$height" \
-      --scale="$scale" --debug --idle-time=0 --socket="$socket" >"$work/compositor.log" 2>&1 &
+    # One flat colour behind the windows and no panel, so that a window stands out whole.
+    printf '%s\n' '[shell]' 'background-color=0xff336699' 'background-image=' \
+      'panel-position=none' >"$work/weston.ini"
+    weston --config="$work/weston.ini" --backend=headless-backend.so --use-pixman \
+      --width="$width" --height="$height" --scale="$scale" --debug --idle-time=0 \
+      --socket="$socket" >"$work/compositor.log" 2>&1 &
     compositor_pid=$!
     ;;
 esac
