@@ -1,6 +1,7 @@
 #include "toolkit/backend/wayland/WaylandConnection.h"
 
 #include "xdg-activation-v1-client-protocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@ constexpr std::uint32_t ShmVersion = 1;
 constexpr std::uint32_t WmBaseVersion = 2;
 constexpr std::uint32_t SeatVersion = 5;
 constexpr std::uint32_t ActivationVersion = 1;
+constexpr std::uint32_t DecorationVersion = 1;
 
 void OnPing(void* /*data*/, xdg_wm_base* base, std::uint32_t serial) {
     xdg_wm_base_pong(base, serial);
@@ -82,6 +84,9 @@ TWaylandConnection::~TWaylandConnection() {
 
 void TWaylandConnection::Release() {
     FOutputs.reset();
+    if (FDecorations != nullptr) {
+        zxdg_decoration_manager_v1_destroy(FDecorations);
+    }
     if (FActivation != nullptr) {
         xdg_activation_v1_destroy(FActivation);
     }
@@ -121,6 +126,9 @@ void TWaylandConnection::OnGlobal(void* data, wl_registry* registry, std::uint32
     } else if (kind == xdg_activation_v1_interface.name && self.FActivation == nullptr) {
         self.FActivation =
             static_cast<xdg_activation_v1*>(bind(&xdg_activation_v1_interface, ActivationVersion));
+    } else if (kind == zxdg_decoration_manager_v1_interface.name && self.FDecorations == nullptr) {
+        self.FDecorations = static_cast<zxdg_decoration_manager_v1*>(
+            bind(&zxdg_decoration_manager_v1_interface, DecorationVersion));
     } else if (kind == wl_output_interface.name) {
         self.FOutputs->Add(registry, name, version);
     } else if (kind == wl_seat_interface.name && self.FSeat == nullptr) {

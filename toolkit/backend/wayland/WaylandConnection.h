@@ -25,6 +25,7 @@ struct wl_shm;
 struct wl_seat;
 struct xdg_wm_base;
 struct xdg_activation_v1;
+struct zxdg_decoration_manager_v1;
 
 // Why the Wayland backend cannot be tried here, without trying; null when it may.
 const char* WaylandUnavailable();
@@ -40,6 +41,8 @@ public:
     wl_compositor* Compositor() const { return FCompositor; }
     wl_shm* Shm() const { return FShm; }
     xdg_wm_base* WmBase() const { return FWmBase; }
+    // Where the compositor draws frames itself when asked (xdg-decoration); null elsewhere.
+    zxdg_decoration_manager_v1* Decorations() const { return FDecorations; }
     // Where the compositor offers xdg-activation; null elsewhere.
     xdg_activation_v1* Activation() const { return FActivation; }
     TWaylandOutputs& Outputs() const { return *FOutputs; }
@@ -77,5 +80,6 @@ private:
     xdg_wm_base* FWmBase = nullptr;
     wl_seat* FSeat = nullptr;
     xdg_activation_v1* FActivation = nullptr;
+    zxdg_decoration_manager_v1* FDecorations = nullptr;
     std::unique_ptr<TWaylandOutputs> FOutputs = std::make_unique<TWaylandOutputs>();
 };

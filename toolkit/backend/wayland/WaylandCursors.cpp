@@ -27,10 +27,15 @@ int ThemeSize() {
 
 TWaylandCursors::TWaylandCursors(wl_compositor* compositor, wl_shm* shm)
     : FTheme(wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), ThemeSize(), shm)),
-      FSurface(wl_compositor_create_surface(compositor)) {}
+      FArrow(Load(compositor, TPointerShape::Arrow)), FHand(Load(compositor, TPointerShape::Hand)) {
+}
 
 TWaylandCursors::~TWaylandCursors() {
-    wl_surface_destroy(FSurface);
+    for (const TShape& shape : {FArrow, FHand}) {
+        if (shape.Surface != nullptr) {
+            wl_surface_destroy(shape.Surface);
+        }
+    }
     if (FTheme != nullptr) {
         wl_cursor_theme_destroy(FTheme);
     }
@@ -53,18 +58,28 @@ wl_cursor* TWaylandCursors::Find(TPointerShape shape) const {
     return nullptr;
 }
 
-void TWaylandCursors::Show(wl_pointer* pointer, std::uint32_t serial, TPointerShape shape) {
+TWaylandCursors::TShape TWaylandCursors::Load(wl_compositor* compositor,
+                                              TPointerShape shape) const {
     wl_cursor* cursor = Find(shape);
     if (cursor == nullptr || cursor->image_count == 0) {
-        return;
+        return {};
     }
     wl_cursor_image* image = cursor->images[0];
     wl_buffer* buffer = wl_cursor_image_get_buffer(image);
     if (buffer == nullptr) {
-        return;
+        return {};
     }
-    wl_pointer_set_cursor(pointer, serial, FSurface, int(image->hotspot_x), int(image->hotspot_y));
-    wl_surface_attach(FSurface, buffer, 0, 0);
-    wl_surface_damage_buffer(FSurface, 0, 0, int(image->width), int(image->height));
-    wl_surface_commit(FSurface);
+    TShape loaded{wl_compositor_create_surface(compositor), int(image->hotspot_x),
+                  int(image->hotspot_y)};
+    wl_surface_attach(loaded.Surface, buffer, 0, 0);
+    wl_surface_damage_buffer(loaded.Surface, 0, 0, int(image->width), int(image->height));
+    wl_surface_commit(loaded.Surface);
+    return loaded;
+}
+
+void TWaylandCursors::Show(wl_pointer* pointer, std::uint32_t serial, TPointerShape shape) {
+    const TShape& shown = shape == TPointerShape::Hand ? FHand : FArrow;
+    if (shown.Surface != nullptr) {
+        wl_pointer_set_cursor(pointer, serial, shown.Surface, shown.HotX, shown.HotY);
+    }
 }

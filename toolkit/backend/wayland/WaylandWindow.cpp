@@ -4,6 +4,7 @@
 #include "toolkit/backend/wayland/WaylandEventQueue.h"
 #include "toolkit/backend/wayland/WaylandInput.h"
 #include "xdg-activation-v1-client-protocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <algorithm>
@@ -112,6 +113,13 @@ void TWaylandWindow::Show() {
     xdg_surface_add_listener(FXdgSurface, &SurfaceListener, this);
     FToplevel = xdg_surface_get_toplevel(FXdgSurface);
     xdg_toplevel_add_listener(FToplevel, &ToplevelListener, this);
+    if (zxdg_decoration_manager_v1* decorations = FContext.Connection.Decorations()) {
+        // The compositor's answer (its configure) needs none: a frame it refuses to draw is
+        // one the window goes without.
+        FDecoration = zxdg_decoration_manager_v1_get_toplevel_decoration(decorations, FToplevel);
+        zxdg_toplevel_decoration_v1_set_mode(FDecoration,
+                                             ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    }
     xdg_toplevel_set_title(FToplevel, FCaption.c_str());
     if (!FAppId.empty()) {
         xdg_toplevel_set_app_id(FToplevel, FAppId.c_str());
@@ -137,6 +145,10 @@ void TWaylandWindow::Hide() {
     if (FFrame != nullptr) {
         wl_callback_destroy(FFrame);
         FFrame = nullptr;
+    }
+    if (FDecoration != nullptr) {
+        zxdg_toplevel_decoration_v1_destroy(FDecoration);
+        FDecoration = nullptr;
     }
     xdg_toplevel_destroy(FToplevel);
     xdg_surface_destroy(FXdgSurface);
@@ -255,6 +267,7 @@ void TWaylandWindow::Commit() {
     }
     FDamageCount = 0;
     FDamageWhole = false;
+    FResized = false;
     FFrame = wl_surface_frame(FSurface);
     wl_callback_add_listener(FFrame, &FrameListener, this);
     wl_surface_commit(FSurface);
@@ -265,6 +278,14 @@ void TWaylandWindow::Configured(std::uint32_t serial) {
     FActivated = FPendingActivated;
     UpdateFocus();
     if (FConfigured) {
+        // The compositor takes the answer with the next commit, and may wait for it before it
+        // shows what it changed (sway's frame): the commit goes now, with the buffer it has,
+        // unless the window has changed its size and waits for the toolkit's new image.
+        if (FFrame == nullptr && (FDamageCount > 0 || FDamageWhole)) {
+            Commit();
+        } else if (!FResized) {
+            wl_surface_commit(FSurface);
+        }
         return;
     }
     // The first configure maps the window with what its image holds.
@@ -331,6 +352,7 @@ void TWaylandWindow::Rescale(const TWindowParams& params) {
     DropBuffers();
     FDamageCount = 0;
     FDamageWhole = false;
+    FResized = true;
     if (FToplevel != nullptr) {
         SetSizeLimits();
     }

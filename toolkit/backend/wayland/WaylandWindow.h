@@ -7,8 +7,9 @@
 // The compositor keeps what it was shown, so an exposure asks nothing of the window.
 //
 // The size is fixed: the minimum and maximum sizes are the client size, so that compositors
-// that tile float the window at exactly that size. Placing the window and keeping it above the
-// others cannot be asked for on Wayland (TDisplayCapabilities).
+// that tile float the window at exactly that size. Where the compositor draws frames (sway, KDE:
+// xdg-decoration), the window asks it to; elsewhere (weston, GNOME) it shows no frame yet. Placing
+// the window and keeping it above the others cannot be asked for on Wayland (TDisplayCapabilities).
 
 #include "toolkit/backend/Display.h"
 #include "toolkit/backend/wayland/WaylandShmBuffer.h"
@@ -29,6 +30,7 @@ struct wl_output;
 struct wl_surface;
 struct xdg_surface;
 struct xdg_toplevel;
+struct zxdg_toplevel_decoration_v1;
 
 // What the windows of one display share with it.
 struct TWaylandWindowContext {
@@ -105,9 +107,12 @@ private:
     wl_surface* FSurface = nullptr;
     xdg_surface* FXdgSurface = nullptr;
     xdg_toplevel* FToplevel = nullptr;
+    zxdg_toplevel_decoration_v1* FDecoration = nullptr;
     wl_callback* FFrame = nullptr;
     // The compositor has configured the surface since it was shown: buffers may be attached.
     bool FConfigured = false;
+    // Rescale has set the size and scale of an image not yet committed.
+    bool FResized = false;
     std::array<std::unique_ptr<TWaylandShmBuffer>, MaxBuffers> FBuffers;
     // What was presented since the last commit.
     std::array<TRect, MaxDamage> FDamage{};

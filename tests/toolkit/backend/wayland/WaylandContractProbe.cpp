@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,6 +79,8 @@ std::string TitleCriteria(const std::string& caption) {
 
 struct TPlace {
     bool Visible = false;
+    // The frame's corner, and the contents, on the screen.
+    TPoint Frame;
     TRect Content;
 };
 
@@ -113,8 +116,13 @@ public:
         const TPoint wanted = FWindows.at(&window).Wanted;
         Sway(TitleCriteria(Caption(window)) + " move position " + std::to_string(wanted.X) + " " +
              std::to_string(wanted.Y));
-        Await("the window \"" + Caption(window) + "\" to move",
-              [&] { return PlaceOf(window).Content.Left == wanted.X; });
+        // Its frame comes a moment after it is first shown: the place is taken once it stays.
+        TPlace place = PlaceOf(window);
+        Await("the window \"" + Caption(window) + "\" to move", [&] {
+            Pump(20ms);
+            const TPlace now = std::exchange(place, PlaceOf(window));
+            return now.Frame == wanted && now.Frame == place.Frame && now.Content == place.Content;
+        });
         // The compositor's first frame, and what the display hears of it.
         Pump(100ms);
     }
@@ -129,24 +137,20 @@ public:
         return {area.Width(), area.Height()};
     }
 
-    TPoint FramePositionOf(TNativeWindow& window) override {
-        const TRect area = PlaceOf(window).Content;
-        return {area.Left, area.Top};
-    }
+    TPoint FramePositionOf(TNativeWindow& window) override { return PlaceOf(window).Frame; }
 
     std::string PointerLookOver(TNativeWindow& window) override {
         const TRect area = PlaceOf(window).Content;
         const TPoint at{area.Left + area.Width() / 2, area.Top + area.Height() / 2};
         MovePointer(at);
-        Pump(100ms);
-        const TPixelBuffer look = Screenshot({at.X - PointerBox / 2, at.Y - PointerBox / 2,
-                                              at.X + PointerBox / 2, at.Y + PointerBox / 2},
-                                             true);
-        std::uint64_t hash = 0xCBF29CE484222325ULL;
-        for (const std::uint32_t pixel : look.Data()) {
-            hash = (hash ^ (pixel & 0xFFFFFFU)) * 0x100000001B3ULL;
-        }
-        return "pixels #" + std::to_string(hash);
+        // The pointer's image follows the window's request a frame or two later: its look is
+        // what two screenshots a little apart agree on.
+        std::string look = LookAt(at);
+        Await("the pointer's look to settle", [&] {
+            Pump(50ms);
+            return std::exchange(look, LookAt(at)) == look;
+        });
+        return look;
     }
 
     void Click(TNativeWindow& window, TPoint at) override {
@@ -201,20 +205,38 @@ private:
         const std::string query =
             "swaymsg -t get_tree | jq -r --arg title " + Quoted(Caption(window)) +
             " '[.. | objects | select(.name? == $title and .pid? != null)] | first // empty"
-            " | \"\\(.visible) \\(.rect.x + .window_rect.x) \\(.rect.y + .window_rect.y)"
-            " \\(.window_rect.width) \\(.window_rect.height)\"'";
+            " | \"\\(.visible) \\(.rect.x) \\(.rect.y) \\(.window_rect.x) \\(.window_rect.y)"
+            " \\(.window_rect.width) \\(.window_rect.height) \\(.deco_rect.y) "
+            "\\(.deco_rect.height)\"'";
         std::istringstream fields(Run(query));
         std::string visible;
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
+        TPoint frame;
+        TPoint inside;
+        TSize size;
+        int titleTop = 0;
+        int titleHeight = 0;
         TPlace place;
-        if (fields >> visible >> x >> y >> width >> height) {
+        if (fields >> visible >> frame.X >> frame.Y >> inside.X >> inside.Y >> size.Width >>
+            size.Height >> titleTop >> titleHeight) {
             place.Visible = visible == "true";
-            place.Content = {x, y, x + width, y + height};
+            // A title bar sway draws stands above the container's box.
+            place.Frame = {frame.X, titleHeight > 0 ? titleTop : frame.Y};
+            const TPoint corner{frame.X + inside.X, frame.Y + inside.Y};
+            place.Content = {corner.X, corner.Y, corner.X + size.Width, corner.Y + size.Height};
         }
         return place;
+    }
+
+    // The square around at, with the pointer drawn in, as a short text.
+    std::string LookAt(TPoint at) {
+        const TPixelBuffer look = Screenshot({at.X - PointerBox / 2, at.Y - PointerBox / 2,
+                                              at.X + PointerBox / 2, at.Y + PointerBox / 2},
+                                             true);
+        std::uint64_t hash = 0xCBF29CE484222325ULL;
+        for (const std::uint32_t pixel : look.Data()) {
+            hash = (hash ^ (pixel & 0xFFFFFFU)) * 0x100000001B3ULL;
+        }
+        return "pixels #" + std::to_string(hash);
     }
 
     TPixelBuffer Screenshot(const TRect& area, bool withPointer) {
