@@ -4,9 +4,8 @@
 # carries the caption as its title and the desktop entry's id as its app_id, floats at exactly
 # the client size, and its client area is the first view of the reference pixel for pixel
 # (CHECKER is first_view_check) while another window has the focus; a press marks a cell and a
-# click on "выход" ends the drill
-# with 0. A second run has the compositor killed under it: the drill ends with 1 and names the
-# compositor it lost. This runs last, as the compositor is gone after it.
+# click on "выход" ends the drill with 0, as sway's close does in a second run. A last run has
+# the compositor killed under it: the drill ends with 1 and names the compositor it lost.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -55,6 +54,13 @@ at 450 355
 click_button 1
 await_exit || give_up "the drill is still running after a click on \"выход\""
 [ "$drill_status" = 0 ] || fail "a click on \"выход\" ended the drill with $drill_status, not 0"
+
+# The compositor's close, as its frame's close button and its key for closing send it.
+start_drill "$drill"
+await_main_window
+swaymsg -q "[con_id=$window] kill" || give_up "sway could not close the window"
+await_exit || give_up "the drill is still running after sway closed its window"
+[ "$drill_status" = 0 ] || fail "sway's close ended the drill with $drill_status, not 0"
 
 start_drill "$drill"
 await_main_window
