@@ -288,6 +288,12 @@ press_keys() {
   xdotool key --delay 30 "$@"
 }
 
+# hold_key KEY MILLISECONDS: holds the key down that long, then lets it go.
+hold_key() {
+  xdotool keydown "$1" && sleep "$(printf '%d.%03d' $(($2 / 1000)) $(($2 % 1000)))" &&
+    xdotool keyup "$1"
+}
+
 # The box of cell K (1 to 15): prints its left and top.
 cell_box() {
   echo "${CELL_LEFT[$1 - 1]}" "${CELL_TOP[$1 - 1]}"

@@ -103,3 +103,7 @@ press_keys() {
   done
   wtype "${args[@]}"
 }
+
+hold_key() {
+  wtype -s 150 -P "$1" -s "$2" -p "$1"
+}

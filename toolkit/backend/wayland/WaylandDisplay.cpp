@@ -47,19 +47,26 @@ public:
 
     TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override {
         for (;;) {
+            FInput.RepeatDue(std::chrono::steady_clock::now());
             if (FEvents.Pop(event)) {
                 return TWaitResult::Event;
             }
-            // Not every message of the compositor is input: the wait goes on until one is,
-            // or the deadline passes.
-            if (!FConnection.Dispatch(deadline) && deadline &&
+            // Not every message of the compositor is input: the wait goes on until one is, a
+            // key held down repeats, or the deadline passes.
+            std::optional<TDeadline> until = FInput.NextRepeat();
+            if (deadline && (!until || *deadline < *until)) {
+                until = deadline;
+            }
+            if (!FConnection.Dispatch(until) && deadline &&
                 std::chrono::steady_clock::now() >= *deadline) {
+                FInput.RepeatDue(std::chrono::steady_clock::now());
                 return FEvents.Pop(event) ? TWaitResult::Event : TWaitResult::Deadline;
             }
         }
     }
 
     bool PollEvent(TInputEvent& event) override {
+        FInput.RepeatDue(std::chrono::steady_clock::now());
         if (FEvents.Pop(event)) {
             return true;
         }

@@ -4,6 +4,8 @@
 #include "toolkit/backend/wayland/WaylandEventQueue.h"
 #include "toolkit/backend/wayland/WaylandWindow.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <linux/input-event-codes.h>
@@ -75,8 +77,8 @@ constexpr wl_keyboard_listener KeyboardListener = {
         [](void* data, wl_keyboard* /*keyboard*/, std::uint32_t /*serial*/, std::uint32_t depressed,
            std::uint32_t latched, std::uint32_t locked,
            std::uint32_t group) { InputOf(data).Modifiers(depressed, latched, locked, group); },
-    .repeat_info = [](void* /*data*/, wl_keyboard* /*keyboard*/, std::int32_t /*rate*/,
-                      std::int32_t /*delay*/) {},
+    .repeat_info = [](void* data, wl_keyboard* /*keyboard*/, std::int32_t rate,
+                      std::int32_t delay) { InputOf(data).RepeatInfo(rate, delay); },
 };
 
 // Evdev key codes are XKB's less 8, as the keymap format says.
@@ -126,6 +128,7 @@ void TWaylandInput::Capabilities(std::uint32_t capabilities) {
     } else if (!keyboard && FKeyboard != nullptr) {
         wl_keyboard_release(FKeyboard);
         FKeyboard = nullptr;
+        FNextRepeat.reset();
         if (FKeyboardWindow != nullptr) {
             FKeyboardWindow->KeyboardFocus(false);
             FKeyboardWindow = nullptr;
@@ -139,6 +142,7 @@ void TWaylandInput::Forget(const TWaylandWindow* window) {
     }
     if (FKeyboardWindow == window) {
         FKeyboardWindow = nullptr;
+        FNextRepeat.reset();
     }
 }
 
@@ -274,6 +278,7 @@ void TWaylandInput::KeyboardEntered(TWaylandWindow* window) {
 }
 
 void TWaylandInput::KeyboardLeft() {
+    FNextRepeat.reset();
     if (FKeyboardWindow != nullptr) {
         FKeyboardWindow->KeyboardFocus(false);
     }
@@ -293,6 +298,39 @@ void TWaylandInput::Key(std::uint32_t time, std::uint32_t key, bool pressed) {
     event.X = FX;
     event.Y = FY;
     FEvents.Push(event);
+    if (pressed && FRepeatRate > 0 && xkb_keymap_key_repeats(FKeymap, key + EvdevToXkb) != 0) {
+        // The compositor sends each key once; holding it down repeats it here.
+        FRepeatKey = key;
+        FRepeat = event;
+        FNextRepeat = std::chrono::steady_clock::now() + FRepeatDelay;
+    } else if (!pressed && key == FRepeatKey) {
+        FNextRepeat.reset();
+    }
+}
+
+void TWaylandInput::RepeatInfo(std::int32_t rate, std::int32_t delay) {
+    FRepeatRate = std::max(0, int(rate));
+    FRepeatDelay = std::chrono::milliseconds(std::max(0, int(delay)));
+    if (FRepeatRate == 0) {
+        FNextRepeat.reset();
+    }
+}
+
+void TWaylandInput::RepeatDue(TDeadline now) {
+    if (!FNextRepeat || now < *FNextRepeat) {
+        return;
+    }
+    const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::microseconds(1000000 / FRepeatRate));
+    // A loop held up for a while repeats the key once, not for every interval it missed.
+    if (now - *FNextRepeat > interval) {
+        FNextRepeat = now;
+    }
+    FRepeat.Shift = Shift();
+    FRepeat.Time +=
+        std::uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(interval).count());
+    FEvents.Push(FRepeat);
+    *FNextRepeat += interval;
 }
 
 void TWaylandInput::Modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,

@@ -3,7 +3,9 @@
 // The seat's pointer and keyboard, turned into the toolkit's input: pointer enter, motion,
 // leave and the three buttons with the window and client point; keys decoded through
 // xkbcommon with the keymap the compositor sends (a new one replaces it whenever it comes);
-// keyboard enter and leave go to the window, which tells the toolkit of its focus. The pointer and
+// keyboard enter and leave go to the window, which tells the toolkit of its focus. A key held
+// down repeats at the rate the compositor names (repeat_info), by the display's own clock: the
+// display's wait ends at the next repeat. The pointer and
 // the keyboard come and go with the seat's capabilities. The pointer's shape is the one of the
 // window it is over, set on entering it and whenever that window asks for another.
 //
@@ -13,7 +15,9 @@
 #include "toolkit/backend/Display.h"
 #include "toolkit/backend/wayland/WaylandCursors.h"
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class TWaylandEventQueue;
@@ -50,6 +54,13 @@ public:
     void Key(std::uint32_t time, std::uint32_t key, bool pressed);
     void Modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                    std::uint32_t group);
+    // Keys repeat rate times a second once held for delay milliseconds; a rate of 0 never.
+    void RepeatInfo(std::int32_t rate, std::int32_t delay);
+
+    // When the key held down repeats next, if one is.
+    std::optional<TDeadline> NextRepeat() const { return FNextRepeat; }
+    // Queues the key held down again when its repeat is due by now.
+    void RepeatDue(TDeadline now);
 
 private:
     TInputEvent MouseEvent(TInputEvent::TKind kind) const;
@@ -73,4 +84,10 @@ private:
     // The buttons held, as shift state flags.
     TShiftState FButtons;
     TWaylandWindow* FKeyboardWindow = nullptr;
+    // Until the compositor says otherwise, as most desktops repeat keys.
+    int FRepeatRate = 25;
+    std::chrono::milliseconds FRepeatDelay{600};
+    std::uint32_t FRepeatKey = 0;
+    TInputEvent FRepeat;
+    std::optional<TDeadline> FNextRepeat;
 };
