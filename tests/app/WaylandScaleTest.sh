@@ -5,7 +5,7 @@
 # window's buffer is 534 by 409 at buffer scale 1. At scale 2 it is drawn anew at twice the
 # size: a buffer of 1068 by 818 at buffer scale 2, so that every pixel on the screen is the
 # toolkit's own (the screenshot is no 1x picture with its pixels doubled), its marks kept and a
-# press still marking the cell under it. At scale 1.5 (which sway announces as 2) it stays drawn
+# press still marking the cell under it, and the pointer drawn at 2 as well. At scale 1.5 (which sway announces as 2) it stays drawn
 # at 2, and the compositor shrinks it. The buffers are read from the client's own protocol log
 # (WAYLAND_DEBUG), as the compositor receives them.
 # shellcheck source=lib.sh
@@ -25,6 +25,15 @@ last_buffer() {
 }
 buffer_is() { [ "$(last_buffer)" = "$1" ]; }
 
+# cursor_scale: the buffer scale of the surface the drill last gave the pointer.
+cursor_scale() {
+  local id
+  id=$(sed -n 's/.*wl_pointer@[0-9]*\.set_cursor([0-9]*, wl_surface@\([0-9]*\),.*/\1/p' "$drill_log" | tail -n 1)
+  [ -n "$id" ] && sed -n "s/.*wl_surface@$id\.set_buffer_scale(\([0-9]*\)).*/\1/p" "$drill_log" | tail -n 1
+}
+# shellcheck disable=SC2317 # called through poll
+cursor_is() { [ "$(cursor_scale)" = "$1" ]; }
+
 # doubled FILE: whether every 2 by 2 block of the picture is of one colour, as a 1x picture
 # stretched to twice its size is.
 doubled() {
@@ -41,6 +50,8 @@ press_cell "$First" 1
 
 swaymsg -q output "$Output" scale 2 || give_up "sway did not set the output's scale"
 poll buffer_is 1068x818@2 || fail "at scale 2 the last buffer is $(last_buffer), not 1068x818@2"
+# The window keeps its place in the layout, which now reaches past the output's right edge.
+swaymsg -q "[con_id=$window] move position 0 0" || give_up "sway could not move the window"
 use_window "$window"
 [ "${win_w}x$win_h" = 534x409 ] || fail "at scale 2 sway gives the window ${win_w}x$win_h, not 534x409"
 settle
@@ -67,6 +78,10 @@ for k in "$First" "$Second"; do
   esac
 done
 [ "${fills[Open]}" = "$White" ] || fail "open cell $Open shows ${fills[Open]} at scale 2, not white"
+
+# The pointer over the window is drawn at 2 too: its surface has buffer scale 2.
+at 500 300
+poll cursor_is 2 || fail "at scale 2 the pointer's surface has buffer scale $(cursor_scale), not 2"
 
 swaymsg -q output "$Output" scale 1.5 || give_up "sway did not set the output's scale"
 sleep 0.5

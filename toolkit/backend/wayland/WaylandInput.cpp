@@ -148,7 +148,7 @@ void TWaylandInput::Forget(const TWaylandWindow* window) {
 
 void TWaylandInput::PointerShapeChanged(const TWaylandWindow& window) {
     if (FPointer != nullptr && FPointerWindow == &window) {
-        FCursors.Show(FPointer, FEnterSerial, window.Pointer());
+        FCursors.Show(FPointer, FEnterSerial, window.Pointer(), window.OutputScale());
     }
 }
 
@@ -189,7 +189,7 @@ void TWaylandInput::PointerEntered(std::uint32_t serial, TWaylandWindow* window,
     if (window == nullptr) {
         return;
     }
-    FCursors.Show(FPointer, serial, window->Pointer());
+    FCursors.Show(FPointer, serial, window->Pointer(), window->OutputScale());
     FX = int(std::floor(x * window->BufferScale()));
     FY = int(std::floor(y * window->BufferScale()));
     FEvents.Push(MouseEvent(TInputEvent::MouseMove));

@@ -201,6 +201,8 @@ void TWaylandWindow::OutputScalesChanged() {
         return;
     }
     FOutputScale = scale;
+    // The pointer over the window is drawn at the new scale too.
+    FContext.Input.PointerShapeChanged(*this);
     TInputEvent event;
     event.Kind = TInputEvent::DensityChanged;
     event.Window = this;

@@ -68,6 +68,8 @@ public:
     // scale): the window's factor where it equals the scale of the outputs it is on, else 1,
     // so that the compositor never stretches what the toolkit drew.
     int BufferScale() const { return FBufferScale; }
+    // The largest scale of the outputs the window is on, which its pointer is drawn at.
+    int OutputScale() const { return FOutputScale; }
     // The surface entered or left an output, or an output's scale changed: where the largest
     // scale of the outputs it is on is another now, the toolkit hears of a new density.
     void OutputEntered(wl_output* output);
