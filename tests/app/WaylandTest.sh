@@ -3,7 +3,8 @@
 # The drill native under a headless sway (scripts/with-wayland.sh): the window sway shows
 # carries the caption as its title and the desktop entry's id as its app_id, floats at exactly
 # the client size, and its client area is the first view of the reference pixel for pixel
-# (CHECKER is first_view_check) while another window has the focus; a press marks a cell and a
+# (CHECKER is first_view_check) while another window has the focus; the pointer takes another
+# shape over an open cell than over the background; a press marks a cell and a
 # click on "выход" ends the drill with 0, as sway's close does in a second run. A last run has
 # the compositor killed under it: the drill ends with 1 and names the compositor it lost.
 # shellcheck source=lib.sh
@@ -13,12 +14,25 @@
 [ "${WAYLAND_COMPOSITOR:-}" = sway ] || { echo "WaylandTest.sh runs under scripts/with-wayland.sh" >&2; exit 2; }
 drill=$1 checker=$2
 
+# pointer_surface: the surface the drill last gave the pointer, from its protocol log.
+pointer_surface() {
+  sed -n 's/.*wl_pointer@[0-9]*\.set_cursor([0-9]*, \(wl_surface@[0-9]*\),.*/\1/p' "$drill_log" |
+    tail -n 1
+}
+# shellcheck disable=SC2317 # called through poll
+pointer_settled() { [ -n "$(pointer_surface)" ]; }
+# shellcheck disable=SC2317 # called through poll
+pointer_is() { [ "$(pointer_surface)" = "$1" ]; }
+# shellcheck disable=SC2317 # called through poll
+pointer_other_than() { [ "$(pointer_surface)" != "$1" ]; }
+
 # unfocused: whether sway has the focus on another window than the one the steps look at.
 # shellcheck disable=SC2317 # called through poll
 unfocused() {
   swaymsg -t get_tree |
     jq -e --argjson id "$window" '.. | objects | select(.id? == $id) | .focused == false' >/dev/null
 }
+export WAYLAND_DEBUG=client
 [ -z "${DISPLAY:-}" ] || give_up "DISPLAY is set ($DISPLAY): the drill could reach an X server"
 
 start_drill "$drill"
@@ -44,6 +58,20 @@ kill "$other"
   cp "$scratch/first-view.png" first-view.png
   fail "the first view differs from its reference (see above; the screenshot is first-view.png)"
 }
+
+# The pointer's shape, from the surface the drill gives the pointer (its protocol log): one
+# over the background, another (the hand) over an open cell, the first again over the
+# background.
+at 527 300
+poll pointer_settled || fail "the drill never gave the pointer a shape over the window"
+over_background=$(pointer_surface)
+read -r left top < <(cell_box 7)
+at $((left + 12)) $((top + 18))
+poll pointer_other_than "$over_background" ||
+  fail "the pointer over open cell 7 looks as over the background (surface $over_background)"
+at 527 300
+poll pointer_is "$over_background" ||
+  fail "back over the background the pointer is surface $(pointer_surface), not $over_background"
 
 press_cell 7 1
 settle
