@@ -10,7 +10,6 @@ constexpr std::uint16_t Button1Mask = 1U << 8U;
 constexpr std::uint16_t Button2Mask = 1U << 9U;
 constexpr std::uint16_t Button3Mask = 1U << 10U;
 
-
 } // namespace
 
 TShiftState ShiftStateFromX(std::uint16_t state) {
