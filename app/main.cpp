@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
     }
     try {
         static const TGIFSupport gifSupport;
+        Application.SetDesktopEntryId(DRILL_DESKTOP_ENTRY_ID);
         Application.SetDisplayFactory([displayChoice] { return OpenDisplay(displayChoice); });
         Application.Initialize();
         Application.CreateForm(Form1);

@@ -4,6 +4,7 @@
 // --benchmark_filter=X11; without one the benchmarks say so and measure nothing.
 
 #include "bench/AllocationMeter.h"
+#include "bench/RealWindowBench.h"
 #include "exercise/ExerciseTask.h"
 #include "tests/support/ShownForm1.h"
 #include "toolkit/backend/x11/X11Display.h"
@@ -27,38 +28,9 @@ struct TFree {
 template <typename T>
 using TReply = std::unique_ptr<T, TFree>;
 
-// The X display, counting the presses it hands out, so that a benchmark knows when the press it
-// sent has come through the server.
-class TPressCountingDisplay final : public TDisplay {
-public:
-    TPressCountingDisplay() : FDisplay(OpenX11Display()) {}
-    std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override {
-        std::unique_ptr<TNativeWindow> window = FDisplay->CreateNativeWindow(params);
-        FLastWindow = window.get();
-        return window;
-    }
-    const char* Name() const override { return FDisplay->Name(); }
-    TDisplayCapabilities Capabilities() const override { return FDisplay->Capabilities(); }
-    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override {
-        const TWaitResult result = FDisplay->WaitEvent(event, deadline);
-        Count(result == TWaitResult::Event, event);
-        return result;
-    }
-    bool PollEvent(TInputEvent& event) override { return Count(FDisplay->PollEvent(event), event); }
-    TDesktopSettings Settings() const override { return FDisplay->Settings(); }
-    std::optional<TScreenRoom> ScreenRoom() override { return FDisplay->ScreenRoom(); }
-    long long Presses() const { return FPresses; }
-    TNativeWindow* LastWindow() const { return FLastWindow; }
-
-private:
-    bool Count(bool taken, const TInputEvent& event) {
-        FPresses += taken && event.Kind == TInputEvent::MouseDown ? 1 : 0;
-        return taken;
-    }
-    std::unique_ptr<TDisplay> FDisplay;
-    TNativeWindow* FLastWindow = nullptr;
-    long long FPresses = 0;
-};
+std::unique_ptr<TDisplay> OpenX11() {
+    return OpenX11Display();
+}
 
 // A second client of the display that presses the mouse in the drill's window with sent events.
 class TPresser {
@@ -137,15 +109,7 @@ private:
 
 // The main window as the program makes it, shown on the X display, with its first frame and
 // exposures handled.
-using TX11Form1 = TShownForm1<TPressCountingDisplay>;
-
-// Handles input until the press sent as the pressesSent-th has been taken, then paints.
-void HandlePress(TX11Form1& form, long long pressesSent) {
-    while (form.Display->Presses() < pressesSent) {
-        form.App.ProcessMessages();
-    }
-    form.App.ProcessMessages();
-}
+using TX11Form1 = TShownForm1<TPressCountingDisplay<&OpenX11>>;
 
 bool DisplayMissing(benchmark::State& state) {
     if (std::getenv("DISPLAY") == nullptr) {
@@ -155,26 +119,12 @@ bool DisplayMissing(benchmark::State& state) {
     return false;
 }
 
-TPoint CellCentre(int k) {
-    const auto* shape = dynamic_cast<TControl*>(Form1->FindComponent("Shape" + std::to_string(k)));
-    const TRect box = shape->BoundsRect();
-    return {box.Left + box.Width() / 2, box.Top + box.Height() / 2};
-}
-
 // The whole client area invalidated with nothing changed, repainted and put to the server.
 void BM_X11RepaintUnchangedScene(benchmark::State& state) {
     if (DisplayMissing(state)) {
         return;
     }
-    TX11Form1 form;
-    TAllocationMeter meter;
-    for (auto _ : state) {
-        meter.Start();
-        Form1->Invalidate();
-        form.App.ProcessMessages();
-        meter.Stop();
-    }
-    meter.Report(state);
+    MeasureUnchangedRepaint<TX11Form1>(state);
 }
 BENCHMARK(BM_X11RepaintUnchangedScene)->Unit(benchmark::kMicrosecond);
 
@@ -190,23 +140,8 @@ void BM_X11CellPress(benchmark::State& state) {
     for (int k = 1; k <= CellCount; ++k) {
         centres[static_cast<std::size_t>(k - 1)] = CellCentre(k);
     }
-    TAllocationMeter meter;
-    std::size_t next = 0;
-    long long pressesSent = 0;
-    for (auto _ : state) {
-        meter.Start();
-        presser.Click(centres[next]);
-        HandlePress(form, ++pressesSent);
-        meter.Stop();
-        if (++next == centres.size()) {
-            state.PauseTiming();
-            Form1->B1->Click();
-            form.App.ProcessMessages();
-            next = 0;
-            state.ResumeTiming();
-        }
-    }
-    meter.Report(state);
+    MeasureCellPresses(
+        state, form, [&](int k) { presser.Click(centres[std::size_t(k - 1)]); }, TSendCounted::Yes);
 }
 BENCHMARK(BM_X11CellPress)->Unit(benchmark::kMicrosecond);
 

@@ -16,6 +16,8 @@ build=(
   # the toolkit's libraries
   libxcb1-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-cursor-dev
   libfontconfig-dev libfreetype-dev libgif-dev libpugixml-dev
+  # the Wayland backend: the client library, its cursors, the protocols and their scanner, XKB
+  libwayland-dev wayland-protocols libxkbcommon-dev
   # writing the icon theme's PNG files at build time
   libpng-dev
   # faces the toolkit substitutes for the window's named fonts
@@ -33,6 +35,11 @@ test=(
   libxcb-xfixes0-dev x11-xserver-utils wmctrl
   # the flood of input on the real window (XTEST) and the X resources it counts (X-Resource)
   libxcb-xtest0-dev libxcb-res0-dev
+  # headless Wayland compositors for the Wayland backend, their screenshots (grim, and
+  # weston-screenshooter in weston) and keys (wtype)
+  sway weston grim wtype
+  # reading sway's window tree in the Wayland tests
+  jq
   # a whole run under valgrind
   valgrind
   # the server in an IPC namespace of its own, with another program's segment (unshare, ipcmk)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # run-benchmarks.sh BUILD_DIR
 # Runs the in-process benchmarks (BUILD_DIR/bench/drill_benchmarks; the X11 ones on a private
-# display, with and without MIT-SHM), then measures the real
+# display, with and without MIT-SHM; the Wayland ones under a private headless sway), then
+# measures the real
 # drill as a whole process on a private virtual display, next to two floors: the same first view
 # drawn by a program written by hand on the same libraries without the toolkit
 # (bench/floor/, drill_same_frame_floor), and a bare XCB program showing a white window of the
@@ -237,10 +238,19 @@ done
 
 echo "== In process (allocs = operator new calls per iteration): the headless display, and the"
 echo "   BM_X11 lines on a private Xvfb, through the real X11 backend with MIT-SHM"
-"$here/with-xvfb.sh" -- "$build/bench/drill_benchmarks"
+"$here/with-xvfb.sh" -- "$build/bench/drill_benchmarks" --benchmark_filter=-Wayland
 echo
 echo "== The BM_X11 lines again without MIT-SHM, the images travelling inside the requests"
 "$here/with-xvfb.sh" --no-shm -- "$build/bench/drill_benchmarks" --benchmark_filter=X11
+
+pointer=$build/tests/toolkit/backend/wayland/wayland_virtual_pointer
+if [ -x "$pointer" ]; then
+  echo
+  echo "== The BM_Wayland lines under a private headless sway, through the real Wayland backend;"
+  echo "   a press is counted from the moment sway has it"
+  "$here/with-wayland.sh" -- env WAYLAND_TEST_POINTER="$pointer" \
+    "$build/bench/drill_benchmarks" --benchmark_filter=Wayland
+fi
 
 echo
 echo "== Whole process under Xvfb, no window manager: the drill, the same first view drawn by hand"

@@ -23,6 +23,13 @@ print(len({e["file"] for e in entries if re.search(sys.argv[2], e["file"])}))
 ' "$build/compile_commands.json" "$pattern")
 [ "$files" -gt 0 ] || { echo "error: $build compiles none of the program's sources" >&2; exit 1; }
 
+# Sources the build writes (the Wayland protocols' headers) must exist before they are read.
+targets=$(cmake --build "$build" --target help)
+if grep -qx '\.\.\. drill_generated_sources' <<<"$targets"; then
+  cmake --build "$build" --target drill_generated_sources >/dev/null ||
+    { echo "error: the generated sources could not be written in $build" >&2; exit 1; }
+fi
+
 log=$build/tidy.log
 started=$SECONDS
 echo "clang-tidy on $files sources ..."

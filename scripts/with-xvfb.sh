@@ -105,6 +105,8 @@ if [ -z "$display" ]; then
   echo "with-xvfb: Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 2
 fi
 export DISPLAY=":$display"
+# A compositor the machine runs plays no part either: the program must find the X display.
+unset WAYLAND_DISPLAY WAYLAND_SOCKET
 [ "$tcp" = 1 ] || unset XAUTHORITY
 ready=0
 for _ in $(seq 200); do

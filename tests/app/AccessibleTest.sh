@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# AccessibleTest.sh DRILL keyboard|resource|bad-resource
+# AccessibleTest.sh DRILL keyboard|resource|bad-resource|repeat
 #   keyboard      started with --accessible, the whole drill by keyboard only: all fifteen cells
 #                 marked with the arrows, Tab, Space and Enter, each showing a deeper fill and a
 #                 dark sign, then a new task by Enter on "повторить" opens them all again.
 #   resource      "*accessible: true" merged with xrdb turns the mode on: the focus mark around
 #                 cell 1, the deeper legend, and Space marks cell 1.
 #   bad-resource  "*accessible: maybe" is no boolean and leaves the drill as it always is.
+#   repeat        started with --accessible, Right held down repeats: the focus moves on by more
+#                 than one cell.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 drill=$1 mode=$2
@@ -42,14 +44,14 @@ focus_on() {
 }
 
 keys() {
-  xdotool key --delay 30 "$@"
+  press_keys "$@"
 }
 
 case "$mode" in
   keyboard)
     start_drill "$drill" --accessible
     await_main_window
-    xdotool windowfocus --sync "$window"
+    focus_window
     settle
     shot first-view.png
     check_deep_cells first-view.png
@@ -110,6 +112,20 @@ case "$mode" in
       focus_on "$mode.png" 1 && fail "a focus mark stands around cell 1 ($mode.png)"
       check_cells "$mode.png"
     fi
+    ;;
+  repeat)
+    start_drill "$drill" --accessible
+    await_main_window
+    focus_window
+    settle
+    # Right held down for a second and a half: the key repeats, and the focus moves on
+    # from cell 1 by more than the one step of a single press.
+    hold_key Right 1500
+    settle
+    shot held.png
+    for k in 1 2; do
+      focus_on held.png "$k" && fail "after Right held down the focus mark is around cell $k (held.png)"
+    done
     ;;
   *)
     give_up "unknown mode: $mode"

@@ -32,12 +32,12 @@ shot error-box.png
 case "$how" in
   enter)
     # Through the input focus, not sent to the window: the box is gone before the key comes up.
-    xdotool windowfocus --sync "$box"
-    xdotool key Return
+    focus_window
+    press_keys Return
     ;;
   click)
     at $((win_w - OkFromRight)) $((win_h - OkFromBottom))
-    xdotool click 1
+    click_button 1
     ;;
   *)
     give_up "unknown way of dismissing the box: $how"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # NewTaskTest.sh DRILL
-# Marks cells of the drill on the display in DISPLAY and sets a new task, by a click on
+# Marks cells of the drill on the display (in DISPLAY, or under sway) and sets a new task, by a click on
 # "повторить" and by Enter and Space with the button focused: every cell must be open and white
 # again, with new numbers, and take presses again; the legend keeps its colours.
 # shellcheck source=lib.sh
@@ -37,16 +37,16 @@ shot "$scratch/before.png"
 mark 2 4 6 15
 shot marked-cells.png
 at 190 355
-xdotool click 1
+click_button 1
 check_new_task 'a click on "повторить"' new-task.png
 
 # The cells are open again: a press marks one as on the first task.
 mark 4 11
 
 # "повторить" holds the keyboard focus from the window's first activation on.
-xdotool windowfocus --sync "$window"
+focus_window
 for key in Return space; do
-  xdotool key "$key"
+  press_keys "$key"
   check_new_task "the key $key" "new-task-by-$key.png"
   mark 3
 done

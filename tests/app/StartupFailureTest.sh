@@ -53,12 +53,17 @@ case "$mode" in
     expect_failure "the drill, DISPLAY unset" 'cannot open the X display' env -u DISPLAY "$drill"
     expect_failure "the drill, DISPLAY=:$n" "cannot open the X display ':$n'" env DISPLAY=":$n" "$drill"
     # Each backend tried is named with its reason; a forced one is the only one tried.
-    expect_failure "the drill, DISPLAY=:$n, no backend forced" "no display could be opened (x11: cannot open the X display ':$n'" \
-      env -u EVENS_BACKEND DISPLAY=":$n" "$drill"
+    # Wayland, where it is built in, is tried first and named too.
+    expect_failure "the drill, DISPLAY=:$n, no backend forced" "x11: cannot open the X display ':$n'" \
+      env -u EVENS_BACKEND -u WAYLAND_DISPLAY DISPLAY=":$n" "$drill"
+    grep -Eq "no display could be opened \((wayland: WAYLAND_DISPLAY is not set; )?x11: " "$scratch/err" ||
+      fail "the drill, no backend forced: stderr does not name each backend tried in order"
     expect_failure "the drill, EVENS_BACKEND=x11" "cannot open the X display ':$n'" \
       env EVENS_BACKEND=x11 DISPLAY=":$n" "$drill"
-    expect_failure "the drill, EVENS_BACKEND=nosuch" 'EVENS_BACKEND names the backend "nosuch", which this program does not have; it has: x11' \
+    expect_failure "the drill, EVENS_BACKEND=nosuch" 'EVENS_BACKEND names the backend "nosuch", which this program does not have; it has: ' \
       env EVENS_BACKEND=nosuch DISPLAY=":$n" "$drill"
+    grep -Eq 'it has: (wayland, )?x11$' "$scratch/err" ||
+      fail "the drill, EVENS_BACKEND=nosuch: stderr does not list the backends built in"
     ;;
   *)
     give_up "unknown mode: $mode"

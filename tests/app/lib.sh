@@ -1,6 +1,8 @@
 # Shared steps of the drill's end-to-end tests, sourced by each test script. The scripts drive
 # the real executable on the display in DISPLAY (scripts/with-xvfb.sh gives each its own), with
 # xdotool for input, xprop and xwininfo for the window, xwd and ImageMagick for the pixels.
+# Under a headless sway (scripts/with-wayland.sh sets WAYLAND_COMPOSITOR) the steps that find,
+# read and press the window are those of wayland.sh instead.
 # Every check that fails is counted and told; `finish` ends the script with 1 if any did.
 # shellcheck shell=bash
 # Its variables are read by the scripts that source it.
@@ -273,6 +275,29 @@ at() {
   xdotool mousemove $((win_x + $1)) $((win_y + $2))
 }
 
+# click_button BUTTON: presses and releases the mouse button (1 left, 2 middle, 3 right) where
+# the pointer is.
+click_button() {
+  xdotool click "$1"
+}
+
+# focus_window: gives the window the steps look at the keyboard focus.
+focus_window() {
+  xdotool windowfocus --sync "$window"
+}
+
+# press_keys KEY...: types the keys (keysym names, with "+" after modifiers: shift+Tab) one
+# after the other into the window that has the keyboard focus.
+press_keys() {
+  xdotool key --delay 30 "$@"
+}
+
+# hold_key KEY MILLISECONDS: holds the key down that long, then lets it go.
+hold_key() {
+  xdotool keydown "$1" && sleep "$(printf '%d.%03d' $(($2 / 1000)) $(($2 % 1000)))" &&
+    xdotool keyup "$1"
+}
+
 # The box of cell K (1 to 15): prints its left and top.
 cell_box() {
   echo "${CELL_LEFT[$1 - 1]}" "${CELL_TOP[$1 - 1]}"
@@ -329,7 +354,7 @@ press_cell() {
   local left top
   read -r left top < <(cell_box "$1")
   at $((left + 12)) $((top + 18))
-  xdotool click "$2"
+  click_button "$2"
 }
 
 # cell_fills FILE: prints the colour at the fill point of every cell, one a line, cell 1 first.
@@ -392,3 +417,8 @@ check_numbers_show() {
     [ "$level" -lt 64 ] || fail "$(basename "$1"): cell $k shows no dark digits (darkest grey $level)"
   done
 }
+
+if [ "${WAYLAND_COMPOSITOR:-}" = sway ]; then
+  # shellcheck source=wayland.sh
+  . "$(dirname "${BASH_SOURCE[0]}")/wayland.sh"
+fi

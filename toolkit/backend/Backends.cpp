@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#ifdef DRILL_BACKEND_WAYLAND
+#include "toolkit/backend/wayland/WaylandDisplay.h"
+#endif
 #ifdef DRILL_BACKEND_X11
 #include "toolkit/backend/x11/X11Display.h"
 #endif
@@ -11,6 +14,10 @@ namespace {
 // The table, as the platform orders it; a backend not built is left out of it. The build makes
 // sure that there is at least one.
 constexpr TBackend Backends[] = {
+#ifdef DRILL_BACKEND_WAYLAND
+    TBackend{"wayland", "XDG_ACTIVATION_TOKEN", WaylandDisplayUnavailable,
+             [](std::string token) { return OpenWaylandDisplay(std::move(token)); }},
+#endif
 #ifdef DRILL_BACKEND_X11
     TBackend{"x11", "DESKTOP_STARTUP_ID",
              // Without DISPLAY the X11 backend says so itself, in the words users know.

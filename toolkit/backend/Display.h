@@ -77,6 +77,9 @@ struct TWindowParams {
     bool StayOnTop = false;
     // The application title: names the program to the desktop (class name, taskbar entry).
     std::string ApplicationTitle;
+    // The id of the program's desktop entry, where the platform groups windows with their
+    // menu entry by it (Wayland's app_id); empty for none.
+    std::string DesktopEntryId;
     // Icons of the application, largest last; empty for none.
     std::vector<TPixelBuffer> Icons;
     // A message box names the window it belongs to; null for the main window.

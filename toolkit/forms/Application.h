@@ -84,6 +84,11 @@ public:
     // The application title: the executable's file name, see TitleFromExecutablePath.
     const std::string& Title() const { return FTitle; }
     void SetTitle(std::string title) { FTitle = std::move(title); }
+    // The id of the program's desktop entry (its file name without ".desktop"), which the
+    // windows name to the desktop where the platform matches windows to entries by it; empty
+    // when the program has none.
+    const std::string& DesktopEntryId() const { return FDesktopEntryId; }
+    void SetDesktopEntryId(std::string id) { FDesktopEntryId = std::move(id); }
 
     // The display is opened on first use through the factory; tests put one in directly.
     void SetDisplayFactory(std::function<std::unique_ptr<TDisplay>()> factory);
@@ -124,6 +129,7 @@ private:
     bool FTerminated = false;
     bool FShutdownRegistered = false;
     std::string FTitle;
+    std::string FDesktopEntryId;
     std::function<std::unique_ptr<TDisplay>()> FDisplayFactory;
     std::unique_ptr<TDisplay> FDisplay;
     // Why Initialize could not open the display, raised by the next call of Display.

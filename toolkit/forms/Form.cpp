@@ -103,6 +103,7 @@ TWindowParams TForm::WindowParams() {
     params.Frame = FBorderStyle == bsToolWindow ? TFrameKind::ToolWindow : TFrameKind::Dialog;
     params.StayOnTop = FFormStyle == fsStayOnTop;
     params.ApplicationTitle = application.Title();
+    params.DesktopEntryId = application.DesktopEntryId();
     params.Icons = application.Icons(ScaleFactor());
     params.ScaleFactor = ScaleFactor();
     if (application.MainForm() != nullptr && application.MainForm() != this) {

@@ -6,7 +6,8 @@
 //
 // A backend joins the suite in three steps: implement a TDisplayProbe for it (how to open its
 // display, read what the screen shows, send a click and a close request, cover a window, cut the
-// connection) next to HeadlessProbe.cpp and x11/X11ContractProbe.cpp; add a TProbeKind for it
+// connection) next to HeadlessProbe.cpp, x11/X11ContractProbe.cpp and
+// wayland/WaylandContractProbe.cpp; add a TProbeKind for it
 // to an INSTANTIATE_TEST_SUITE_P at the end of this file; and register a CTest entry in
 // CMakeLists.txt that runs that instance (--gtest_filter=<Instance>/*) where its platform is, as
 // the X11 instance runs under scripts/with-xvfb.sh.
@@ -365,5 +366,10 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(X11, DisplayContract,
                          ::testing::Values(TProbeKind{"x11", [] { return OpenX11Probe(); }}),
                          NameOf);
+#ifdef DRILL_BACKEND_WAYLAND
+INSTANTIATE_TEST_SUITE_P(Wayland, DisplayContract,
+                         ::testing::Values(TProbeKind{"sway", [] { return OpenWaylandProbe(); }}),
+                         NameOf);
+#endif
 
 } // namespace

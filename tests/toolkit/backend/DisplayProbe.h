@@ -74,3 +74,7 @@ inline void PrintTo(const TProbeKind& kind, std::ostream* out) {
 std::unique_ptr<TDisplayProbe> OpenHeadlessProbe(const TDisplayCapabilities& capabilities);
 // The display on the X server $DISPLAY names, watched and driven through a second connection.
 std::unique_ptr<TDisplayProbe> OpenX11Probe();
+// The display on the Wayland compositor WAYLAND_DISPLAY names, which must be a sway the probe
+// drives through swaymsg (scripts/with-wayland.sh); WAYLAND_TEST_POINTER names the helper that
+// gives the seat a pointer.
+std::unique_ptr<TDisplayProbe> OpenWaylandProbe();

@@ -4,6 +4,7 @@
 // the toolkit. Kept apart from the event loop so that it is tested without a server.
 
 #include "toolkit/backend/Input.h"
+#include "toolkit/backend/Keysyms.h"
 
 #include <cstdint>
 #include <string>
@@ -26,9 +27,6 @@ struct TX11Button {
     TMouseButton Button = mbLeft;
 };
 TX11Button ButtonFromX(std::uint8_t detail);
-
-// The key the toolkit reacts to for this keysym, or vkOther.
-TKeyCode KeyCodeFromKeysym(std::uint32_t keysym);
 
 // The instance part of WM_CLASS and of resource names: the application title with ASCII
 // letters in lower case (bytes of other UTF-8 letters stay as they are).

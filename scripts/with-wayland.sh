@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# with-wayland.sh [--compositor sway|weston] [--scale N] [--screen WIDTHxHEIGHT]
+#                 -- COMMAND [ARGS...]
+# Runs COMMAND under a private headless Wayland compositor (sway unless --compositor says
+# otherwise; 1024x768 at scale 1 unless --screen and --scale say otherwise) with WAYLAND_DISPLAY
+# set to it and DISPLAY unset, so that nothing reaches an X server. sway runs with the headless
+# backend and the pixman renderer, without Xwayland; weston with its headless backend, the pixman
+# renderer and --debug, so that weston-screenshooter may take screenshots.
+#
+# The compositors refuse to run as root (sway) or need a user of their own, so as root this
+# script runs itself again as an ordinary user: where the kernel lets it, one that exists only
+# inside private user and mount namespaces (uid 1000 there, root outside, so that it may still
+# write where root may); where it does not (inside a chroot, as in CI's fresh root), it runs the
+# compositor alone as a system user evens-wayland-test, which it makes for the purpose only
+# when CI is set, and COMMAND as root.
+#
+# COMMAND sees WAYLAND_COMPOSITOR (sway or weston), WAYLAND_COMPOSITOR_PID (to end the compositor
+# under a program), XDG_RUNTIME_DIR, and with sway SWAYSOCK for swaymsg. Ends everything it
+# started and exits with COMMAND's exit code; 2 when the compositor could not be set up.
+set -u
+
+usage() {
+  echo "usage: with-wayland.sh [--compositor sway|weston] [--scale N] [--screen WIDTHxHEIGHT]" \
+    "-- COMMAND [ARGS...]" >&2
+  exit 2
+}
+compositor=sway scale=1 screen=1024x768
+original_args=("$@")
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --compositor)
+      [[ "${2:-}" =~ ^(sway|weston)$ ]] || usage
+      compositor=$2; shift 2 ;;
+    --scale)
+      [[ "${2:-}" =~ ^[1-9][0-9]*(\.[0-9]+)?$ ]] || usage
+      scale=$2; shift 2 ;;
+    --screen)
+      [[ "${2:-}" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || usage
+      screen=$2; shift 2 ;;
+    --) shift; break ;;
+    *) usage ;;
+  esac
+done
+[ $# -gt 0 ] || usage
+needed=("$compositor")
+[ "$compositor" = sway ] && needed+=(swaymsg)
+for tool in "${needed[@]}"; do
+  command -v "$tool" >/dev/null ||
+    { echo "with-wayland: $tool is not installed; run scripts/install-deps.sh test" >&2; exit 2; }
+done
+
+self=$(cd "$(dirname "$0")" && pwd -P)/$(basename "$0")
+# What starts the compositor: itself, or, as root without namespaces, the command that makes it
+# the system user.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  # An ordinary user first: inside new namespaces, where everything runs as that user.
+  if unshare --user --map-user=1000 --map-group=1000 --mount true 2>/dev/null; then
+    exec unshare --user --map-user=1000 --map-group=1000 --mount "$self" "${original_args[@]}"
+  fi
+  # Else the compositor alone runs as a system user made for it, where CI allows one; COMMAND
+  # stays root, which may reach the compositor's sockets.
+  if [ "${CI:-}" != true ]; then
+    echo "with-wayland: $compositor does not run as root, and this kernel refuses a private user" \
+      "namespace here; run the tests as an ordinary user, or with CI=true to make one" >&2
+    exit 2
+  fi
+  user=evens-wayland-test
+  id "$user" >/dev/null 2>&1 || useradd --system --no-create-home "$user" ||
+    { echo "with-wayland: could not make the user $user" >&2; exit 2; }
+  as_user=(setpriv --reuid="$user" --regid="$user" --init-groups)
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/with-wayland.XXXXXX")
+chmod 700 "$work"
+mkdir -m 700 "$work/runtime" "$work/home"
+compositor_pid=''
+# shellcheck disable=SC2317 # called by the trap below
+cleanup() {
+  [ -n "$compositor_pid" ] && kill "$compositor_pid" 2>/dev/null && wait "$compositor_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+unset DISPLAY WAYLAND_DISPLAY SWAYSOCK XAUTHORITY
+export XDG_RUNTIME_DIR="$work/runtime"
+# A private home keeps the user's own configuration out of the tests.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+socket=wayland-test
+width=${screen%x*} height=${screen#*x}
+case "$compositor" in
+  sway)
+    cat >"$work/sway.config" <<EOF
+xwayland disable
+output HEADLESS-1 resolution ${width}x${height} position 0 0 scale $scale
+seat seat0 hide_cursor 0
+EOF
+    [ ${#as_user[@]} -gt 0 ] && chown -R "$user:" "$work"
+    WAYLAND_DISPLAY='' WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+      "${as_user[@]}" sway --config "$work/sway.config" >"$work/compositor.log" 2>&1 &
+    compositor_pid=$!
+    ;;
+  weston)
+    # One flat colour behind the windows and no panel, so that a window stands out whole.
+    printf '%s\n' '[shell]' 'background-color=0xff336699' 'background-image=' \
+      'panel-position=none' >"$work/weston.ini"
+    [ ${#as_user[@]} -gt 0 ] && chown -R "$user:" "$work"
+    "${as_user[@]}" weston --config="$work/weston.ini" --backend=headless-backend.so --use-pixman \
+      --width="$width" --height="$height" --scale="$scale" --debug --idle-time=0 \
+      --socket="$socket" >"$work/compositor.log" 2>&1 &
+    compositor_pid=$!
+    ;;
+esac
+
+ready=0
+for _ in $(seq 200); do
+  if [ "$compositor" = sway ]; then
+    sock=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'sway-ipc.*.sock' -print -quit)
+    wl=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'wayland-*' ! -name '*.lock' -print -quit)
+    if [ -n "$sock" ] && [ -n "$wl" ] && SWAYSOCK=$sock swaymsg -t get_outputs >/dev/null 2>&1; then
+      export SWAYSOCK=$sock
+      socket=$(basename "$wl")
+      ready=1
+      break
+    fi
+  elif [ -S "$XDG_RUNTIME_DIR/$socket" ] && grep -q 'launching' "$work/compositor.log"; then
+    ready=1
+    break
+  fi
+  kill -0 "$compositor_pid" 2>/dev/null || break
+  sleep 0.05
+done
+[ "$ready" = 1 ] ||
+  { echo "with-wayland: $compositor did not start:" >&2; cat "$work/compositor.log" >&2; exit 2; }
+export WAYLAND_DISPLAY=$socket WAYLAND_COMPOSITOR=$compositor WAYLAND_COMPOSITOR_PID=$compositor_pid
+
+"$@"
+exit $?

@@ -1,0 +1,85 @@
+#pragma once
+
+// The connection to the Wayland compositor that WAYLAND_DISPLAY names, with the globals the
+// display needs bound, and the one place that turns a broken connection or a protocol error into
+// EDisplayError.
+//
+// Error policy: a compositor that cannot be reached, or that lacks a global the display cannot
+// do without (wl_compositor, wl_shm, xdg_wm_base), raises EDisplayError at construction, so
+// that the backend table goes on to the next backend; later, a connection that breaks or a
+// request the compositor refuses raises EDisplayError naming the compositor and, for a refused
+// request, the interface and the error code.
+
+#include "toolkit/backend/Display.h"
+#include "toolkit/backend/wayland/WaylandOutputs.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct wl_display;
+struct wl_registry;
+struct wl_compositor;
+struct wl_shm;
+struct wl_seat;
+struct xdg_wm_base;
+struct xdg_activation_v1;
+struct zxdg_decoration_manager_v1;
+
+// Why the Wayland backend cannot be tried here, without trying; null when it may.
+const char* WaylandUnavailable();
+
+class TWaylandConnection {
+public:
+    TWaylandConnection();
+    ~TWaylandConnection();
+    TWaylandConnection(const TWaylandConnection&) = delete;
+    TWaylandConnection& operator=(const TWaylandConnection&) = delete;
+
+    wl_display* Display() const { return FDisplay; }
+    wl_compositor* Compositor() const { return FCompositor; }
+    wl_shm* Shm() const { return FShm; }
+    xdg_wm_base* WmBase() const { return FWmBase; }
+    // Where the compositor draws frames itself when asked (xdg-decoration); null elsewhere.
+    zxdg_decoration_manager_v1* Decorations() const { return FDecorations; }
+    // Where the compositor offers xdg-activation; null elsewhere.
+    xdg_activation_v1* Activation() const { return FActivation; }
+    TWaylandOutputs& Outputs() const { return *FOutputs; }
+    // The first seat the compositor offers; null where it offers none.
+    wl_seat* Seat() const { return FSeat; }
+    // The compositor's socket as WAYLAND_DISPLAY names it, for messages.
+    const std::string& Name() const { return FName; }
+
+    // Raises EDisplayError when the connection is broken or the compositor has refused a
+    // request.
+    void Check() const;
+    // Sends what is queued; raises when the compositor cannot be written to any more.
+    void Flush();
+    // Handles what the compositor has sent, waiting for it until deadline (without end when
+    // none, not at all when the deadline has passed); false when nothing came in time.
+    bool Dispatch(std::optional<TDeadline> deadline);
+    // Sends everything and handles every answer the compositor gives to it.
+    void Roundtrip();
+
+    // The registry's announcements, data being the connection.
+    static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
+                         const char* interface, std::uint32_t version);
+    static void OnGlobalRemove(void* data, wl_registry* registry, std::uint32_t name);
+
+private:
+    [[noreturn]] void Lost(int error) const;
+    void CheckResult(int result) const;
+    void Release();
+
+    std::string FName;
+    wl_display* FDisplay = nullptr;
+    wl_registry* FRegistry = nullptr;
+    wl_compositor* FCompositor = nullptr;
+    wl_shm* FShm = nullptr;
+    xdg_wm_base* FWmBase = nullptr;
+    wl_seat* FSeat = nullptr;
+    xdg_activation_v1* FActivation = nullptr;
+    zxdg_decoration_manager_v1* FDecorations = nullptr;
+    std::unique_ptr<TWaylandOutputs> FOutputs = std::make_unique<TWaylandOutputs>();
+};

@@ -1,0 +1,106 @@
+#include "toolkit/backend/wayland/WaylandDisplay.h"
+
+#include "toolkit/backend/wayland/WaylandConnection.h"
+#include "toolkit/backend/wayland/WaylandCursors.h"
+#include "toolkit/backend/wayland/WaylandEventQueue.h"
+#include "toolkit/backend/wayland/WaylandInput.h"
+#include "toolkit/backend/wayland/WaylandWindow.h"
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class TWaylandDisplay final : public TDisplay {
+public:
+    explicit TWaylandDisplay(std::string activationToken)
+        : FCursors(FConnection.Compositor(), FConnection.Shm()),
+          FInput(FConnection.Seat(), FCursors, FEvents, FConnection.Name()),
+          FActivationToken(std::move(activationToken)) {
+        // The seat's capabilities, the keymap and the outputs' scales, before the first window.
+        FConnection.Roundtrip();
+        FConnection.Outputs().SetChangeListener([this] {
+            for (TWaylandWindow* window : FWindows) {
+                window->OutputScalesChanged();
+            }
+        });
+    }
+
+    const char* Name() const override { return "wayland"; }
+    // A client can neither place its windows nor keep them above others; where a window goes
+    // is the compositor's choice.
+    TDisplayCapabilities Capabilities() const override {
+        TDisplayCapabilities capabilities;
+        capabilities.PlaceFrame = false;
+        capabilities.CenterOnScreen = false;
+        capabilities.StayOnTop = false;
+        return capabilities;
+    }
+
+    std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override {
+        return std::make_unique<TWaylandWindow>(
+            TWaylandWindowContext{FConnection, FEvents, FInput, FActivationToken, FWindows},
+            params);
+    }
+
+    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override {
+        for (;;) {
+            FInput.RepeatDue(std::chrono::steady_clock::now());
+            if (FEvents.Pop(event)) {
+                return TWaitResult::Event;
+            }
+            // Not every message of the compositor is input: the wait goes on until one is, a
+            // key held down repeats, or the deadline passes.
+            std::optional<TDeadline> until = FInput.NextRepeat();
+            if (deadline && (!until || *deadline < *until)) {
+                until = deadline;
+            }
+            if (!FConnection.Dispatch(until) && deadline &&
+                std::chrono::steady_clock::now() >= *deadline) {
+                FInput.RepeatDue(std::chrono::steady_clock::now());
+                return FEvents.Pop(event) ? TWaitResult::Event : TWaitResult::Deadline;
+            }
+        }
+    }
+
+    bool PollEvent(TInputEvent& event) override {
+        FInput.RepeatDue(std::chrono::steady_clock::now());
+        if (FEvents.Pop(event)) {
+            return true;
+        }
+        FConnection.Dispatch(std::chrono::steady_clock::now());
+        return FEvents.Pop(event);
+    }
+
+    // Wayland has no settings of its own for what the toolkit asks: its defaults hold. The
+    // pointer's theme and size come from the environment, as libwayland-cursor reads them. The
+    // density is that of the outputs' largest scale, which a window is drawn at until its
+    // surface says which outputs it is on.
+    TDesktopSettings Settings() const override {
+        TDesktopSettings settings;
+        settings.Density = DefaultScreenDensity * FConnection.Outputs().LargestScale();
+        return settings;
+    }
+    // The compositor does not tell a client the room it has.
+    std::optional<TScreenRoom> ScreenRoom() override { return std::nullopt; }
+
+private:
+    TWaylandConnection FConnection;
+    TWaylandEventQueue FEvents;
+    TWaylandCursors FCursors;
+    TWaylandInput FInput;
+    std::string FActivationToken;
+    std::vector<TWaylandWindow*> FWindows;
+};
+
+} // namespace
+
+const char* WaylandDisplayUnavailable() {
+    return WaylandUnavailable();
+}
+
+std::unique_ptr<TDisplay> OpenWaylandDisplay(std::string activationToken) {
+    return std::make_unique<TWaylandDisplay>(std::move(activationToken));
+}

@@ -1,0 +1,361 @@
+#include "toolkit/backend/wayland/WaylandWindow.h"
+
+#include "toolkit/backend/wayland/WaylandConnection.h"
+#include "toolkit/backend/wayland/WaylandEventQueue.h"
+#include "toolkit/backend/wayland/WaylandInput.h"
+#include "xdg-activation-v1-client-protocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <wayland-client.h>
+
+namespace {
+
+TWaylandWindow& WindowOf(void* data) {
+    return *static_cast<TWaylandWindow*>(data);
+}
+
+constexpr xdg_surface_listener SurfaceListener = {
+    [](void* data, xdg_surface* /*surface*/, std::uint32_t serial) {
+        WindowOf(data).Configured(serial);
+    }};
+
+// The size the compositor suggests is not taken, nor the bounds: the window's size is its own.
+constexpr xdg_toplevel_listener ToplevelListener = {
+    .configure =
+        [](void* data, xdg_toplevel* /*toplevel*/, std::int32_t /*width*/, std::int32_t /*height*/,
+           wl_array* states) {
+            bool activated = false;
+            const std::span<const std::uint32_t> all(
+                static_cast<const std::uint32_t*>(states->data),
+                states->size / sizeof(std::uint32_t));
+            for (const std::uint32_t state : all) {
+                activated = activated || state == XDG_TOPLEVEL_STATE_ACTIVATED;
+            }
+            WindowOf(data).Activated(activated);
+        },
+    .close = [](void* data, xdg_toplevel* /*toplevel*/) { WindowOf(data).CloseRequested(); },
+    .configure_bounds = [](void* /*data*/, xdg_toplevel* /*toplevel*/, std::int32_t /*width*/,
+                           std::int32_t /*height*/) {},
+    .wm_capabilities = [](void* /*data*/, xdg_toplevel* /*toplevel*/,
+                          wl_array* /*capabilities*/) {},
+};
+
+constexpr wl_surface_listener SurfaceOutputListener = {
+    .enter = [](void* data, wl_surface* /*surface*/,
+                wl_output* output) { WindowOf(data).OutputEntered(output); },
+    .leave = [](void* data, wl_surface* /*surface*/,
+                wl_output* output) { WindowOf(data).OutputLeft(output); },
+};
+
+constexpr wl_callback_listener FrameListener = {
+    [](void* data, wl_callback* /*callback*/, std::uint32_t /*time*/) {
+        WindowOf(data).FrameDone();
+    }};
+
+// Tells this display's surfaces from the pointer's, which carries no window.
+const char* const WindowTag = "evens window";
+
+// Raises EDisplayError for a size no surface can have.
+void CheckSize(const TWindowParams& params) {
+    if (params.ClientWidth <= 0 || params.ClientHeight <= 0) {
+        throw EDisplayError("a window of " + std::to_string(params.ClientWidth) + " by " +
+                            std::to_string(params.ClientHeight) +
+                            " pixels cannot be shown; both must be 1 or more");
+    }
+}
+
+} // namespace
+
+TWaylandWindow::TWaylandWindow(TWaylandWindowContext context, const TWindowParams& params)
+    : FContext(context), FCaption(params.Caption), FAppId(params.DesktopEntryId),
+      FOwner(dynamic_cast<TWaylandWindow*>(params.Owner)),
+      // The toolkit drew the window for the density the display named: the outputs' largest.
+      FOutputScale(FContext.Connection.Outputs().LargestScale()) {
+    CheckSize(params);
+    FImage = TPixelBuffer(params.ClientWidth, params.ClientHeight);
+    FContext.Connection.Check();
+    FSurface = wl_compositor_create_surface(FContext.Connection.Compositor());
+    wl_surface_add_listener(FSurface, &SurfaceOutputListener, this);
+    wl_proxy_set_tag(reinterpret_cast<wl_proxy*>(FSurface), &WindowTag);
+    ChooseBufferScale(params.ScaleFactor);
+    FContext.Windows.push_back(this);
+}
+
+TWaylandWindow::~TWaylandWindow() {
+    std::erase(FContext.Windows, this);
+    Hide();
+    DropBuffers();
+    FContext.Input.Forget(this);
+    FContext.Events.Forget(this);
+    wl_surface_destroy(FSurface);
+    // A closing message box gives the compositor its parent back at once.
+    wl_display_flush(FContext.Connection.Display());
+}
+
+TWaylandWindow* TWaylandWindow::OfSurface(wl_surface* surface) {
+    if (surface == nullptr ||
+        wl_proxy_get_tag(reinterpret_cast<wl_proxy*>(surface)) != &WindowTag) {
+        return nullptr;
+    }
+    return static_cast<TWaylandWindow*>(wl_surface_get_user_data(surface));
+}
+
+void TWaylandWindow::Show() {
+    if (FToplevel != nullptr) {
+        return;
+    }
+    FContext.Connection.Check();
+    FXdgSurface = xdg_wm_base_get_xdg_surface(FContext.Connection.WmBase(), FSurface);
+    xdg_surface_add_listener(FXdgSurface, &SurfaceListener, this);
+    FToplevel = xdg_surface_get_toplevel(FXdgSurface);
+    xdg_toplevel_add_listener(FToplevel, &ToplevelListener, this);
+    if (zxdg_decoration_manager_v1* decorations = FContext.Connection.Decorations()) {
+        // The compositor's answer (its configure) needs none: a frame it refuses to draw is
+        // one the window goes without.
+        FDecoration = zxdg_decoration_manager_v1_get_toplevel_decoration(decorations, FToplevel);
+        zxdg_toplevel_decoration_v1_set_mode(FDecoration,
+                                             ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    }
+    xdg_toplevel_set_title(FToplevel, FCaption.c_str());
+    if (!FAppId.empty()) {
+        xdg_toplevel_set_app_id(FToplevel, FAppId.c_str());
+    }
+    if (FOwner != nullptr && FOwner->Toplevel() != nullptr) {
+        xdg_toplevel_set_parent(FToplevel, FOwner->Toplevel());
+    }
+    SetSizeLimits();
+    // The first commit carries no buffer: the compositor answers it with the first configure.
+    wl_surface_commit(FSurface);
+    std::string& token = FContext.PendingActivationToken;
+    if (!token.empty() && FContext.Connection.Activation() != nullptr) {
+        xdg_activation_v1_activate(FContext.Connection.Activation(), token.c_str(), FSurface);
+    }
+    token.clear();
+    FContext.Connection.Flush();
+}
+
+void TWaylandWindow::Hide() {
+    if (FToplevel == nullptr) {
+        return;
+    }
+    if (FFrame != nullptr) {
+        wl_callback_destroy(FFrame);
+        FFrame = nullptr;
+    }
+    if (FDecoration != nullptr) {
+        zxdg_toplevel_decoration_v1_destroy(FDecoration);
+        FDecoration = nullptr;
+    }
+    xdg_toplevel_destroy(FToplevel);
+    xdg_surface_destroy(FXdgSurface);
+    FToplevel = nullptr;
+    FXdgSurface = nullptr;
+    FConfigured = false;
+    FPendingActivated = false;
+    FActivated = false;
+    UpdateFocus();
+    // Without its role and its buffer the surface is off the screen.
+    wl_surface_attach(FSurface, nullptr, 0, 0);
+    wl_surface_commit(FSurface);
+}
+
+void TWaylandWindow::SetSizeLimits() {
+    const int width = FImage.Width() / FBufferScale;
+    const int height = FImage.Height() / FBufferScale;
+    xdg_toplevel_set_min_size(FToplevel, width, height);
+    xdg_toplevel_set_max_size(FToplevel, width, height);
+}
+
+void TWaylandWindow::ChooseBufferScale(int factor) {
+    // A surface's size in its own units is the image's over the buffer scale, a whole number.
+    const bool fits =
+        factor == FOutputScale && FImage.Width() % factor == 0 && FImage.Height() % factor == 0;
+    FBufferScale = fits ? factor : 1;
+    wl_surface_set_buffer_scale(FSurface, FBufferScale);
+}
+
+void TWaylandWindow::OutputEntered(wl_output* output) {
+    FOutputsOn.push_back(output);
+    OutputScalesChanged();
+}
+
+void TWaylandWindow::OutputLeft(wl_output* output) {
+    std::erase(FOutputsOn, output);
+    OutputScalesChanged();
+}
+
+void TWaylandWindow::OutputScalesChanged() {
+    // Off every output (hidden, or between two), the window stays as it is.
+    if (FOutputsOn.empty()) {
+        return;
+    }
+    int scale = 1;
+    for (const wl_output* output : FOutputsOn) {
+        scale = std::max(scale, FContext.Connection.Outputs().ScaleOf(output));
+    }
+    if (scale == FOutputScale) {
+        return;
+    }
+    FOutputScale = scale;
+    // The pointer over the window is drawn at the new scale too.
+    FContext.Input.PointerShapeChanged(*this);
+    TInputEvent event;
+    event.Kind = TInputEvent::DensityChanged;
+    event.Window = this;
+    event.Density = DefaultScreenDensity * scale;
+    FContext.Events.Push(event);
+}
+
+void TWaylandWindow::Present(std::span<const TRect> rects) {
+    FContext.Connection.Check();
+    for (const TRect& rect : rects) {
+        const TRect part = rect.Intersect(FImage.BoundsRect());
+        if (part.IsEmpty()) {
+            continue;
+        }
+        for (const auto& buffer : FBuffers) {
+            if (buffer) {
+                buffer->Lags(part);
+            }
+        }
+        if (FDamageCount == MaxDamage) {
+            FDamageWhole = true;
+        } else if (!FDamageWhole) {
+            FDamage[FDamageCount++] = part;
+        }
+    }
+    if (FDamageCount == 0 && !FDamageWhole) {
+        return;
+    }
+    if (FConfigured && FFrame == nullptr) {
+        Commit();
+    }
+    FContext.Connection.Flush();
+}
+
+TWaylandShmBuffer* TWaylandWindow::FreeBuffer() {
+    for (;;) {
+        for (auto& buffer : FBuffers) {
+            if (!buffer) {
+                buffer = std::make_unique<TWaylandShmBuffer>(FContext.Connection.Shm(),
+                                                             FImage.Width(), FImage.Height());
+                return buffer.get();
+            }
+            if (!buffer->Busy()) {
+                return buffer.get();
+            }
+        }
+        // Every buffer is held: the compositor releases one once it has shown a newer one.
+        FContext.Connection.Dispatch(std::nullopt);
+    }
+}
+
+void TWaylandWindow::Commit() {
+    TWaylandShmBuffer* buffer = FreeBuffer();
+    buffer->CatchUp(FImage);
+    wl_surface_attach(FSurface, buffer->Buffer(), 0, 0);
+    buffer->Attached();
+    if (FDamageWhole) {
+        wl_surface_damage_buffer(FSurface, 0, 0, FImage.Width(), FImage.Height());
+    } else {
+        for (std::size_t i = 0; i < FDamageCount; ++i) {
+            const TRect& rect = FDamage[i];
+            wl_surface_damage_buffer(FSurface, rect.Left, rect.Top, rect.Width(), rect.Height());
+        }
+    }
+    FDamageCount = 0;
+    FDamageWhole = false;
+    FResized = false;
+    FFrame = wl_surface_frame(FSurface);
+    wl_callback_add_listener(FFrame, &FrameListener, this);
+    wl_surface_commit(FSurface);
+}
+
+void TWaylandWindow::Configured(std::uint32_t serial) {
+    xdg_surface_ack_configure(FXdgSurface, serial);
+    FActivated = FPendingActivated;
+    UpdateFocus();
+    if (FConfigured) {
+        // The compositor takes the answer with the next commit, and may wait for it before it
+        // shows what it changed (sway's frame): the commit goes now, with the buffer it has,
+        // unless the window has changed its size and waits for the toolkit's new image.
+        if (FFrame == nullptr && (FDamageCount > 0 || FDamageWhole)) {
+            Commit();
+        } else if (!FResized) {
+            wl_surface_commit(FSurface);
+        }
+        return;
+    }
+    // The first configure maps the window with what its image holds.
+    FConfigured = true;
+    FDamageWhole = true;
+    if (FFrame == nullptr) {
+        Commit();
+    }
+}
+
+void TWaylandWindow::KeyboardFocus(bool in) {
+    FKeyboardIn = in;
+    UpdateFocus();
+}
+
+void TWaylandWindow::UpdateFocus() {
+    const bool focused = FActivated || FKeyboardIn;
+    if (focused == FFocused) {
+        return;
+    }
+    FFocused = focused;
+    TInputEvent event;
+    event.Kind = focused ? TInputEvent::FocusIn : TInputEvent::FocusOut;
+    event.Window = this;
+    FContext.Events.Push(event);
+}
+
+void TWaylandWindow::FrameDone() {
+    wl_callback_destroy(FFrame);
+    FFrame = nullptr;
+    if (FConfigured && (FDamageCount > 0 || FDamageWhole)) {
+        Commit();
+    }
+}
+
+void TWaylandWindow::CloseRequested() {
+    TInputEvent event;
+    event.Kind = TInputEvent::CloseRequest;
+    event.Window = this;
+    FContext.Events.Push(event);
+}
+
+void TWaylandWindow::SetPointer(TPointerShape shape) {
+    if (shape == FPointer) {
+        return;
+    }
+    FPointer = shape;
+    FContext.Input.PointerShapeChanged(*this);
+}
+
+void TWaylandWindow::DropBuffers() {
+    for (auto& buffer : FBuffers) {
+        buffer.reset();
+    }
+}
+
+void TWaylandWindow::Rescale(const TWindowParams& params) {
+    CheckSize(params);
+    FContext.Connection.Check();
+    FImage = TPixelBuffer(params.ClientWidth, params.ClientHeight);
+    ChooseBufferScale(params.ScaleFactor);
+    // Buffers of the old size are of no more use; the compositor keeps showing what it has
+    // until the toolkit presents the new image.
+    DropBuffers();
+    FDamageCount = 0;
+    FDamageWhole = false;
+    FResized = true;
+    if (FToplevel != nullptr) {
+        SetSizeLimits();
+    }
+}
