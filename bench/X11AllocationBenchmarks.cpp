@@ -39,8 +39,9 @@ public:
     }
     const char* Name() const override { return FDisplay->Name(); }
     TDisplayCapabilities Capabilities() const override { return FDisplay->Capabilities(); }
-    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override {
-        const TWaitResult result = FDisplay->WaitEvent(event, deadline);
+    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline,
+                          std::span<TWatchedDescriptor> watched) override {
+        const TWaitResult result = FDisplay->WaitEvent(event, deadline, watched);
         Count(result == TWaitResult::Event, event);
         return result;
     }

@@ -156,6 +156,19 @@ enum class TWaitResult {
     Deadline,
     // No input can ever come again (a test's script ran out).
     NoMoreInput,
+    // A watched descriptor is ready (TWatchedDescriptor::Ready says how) before any input came.
+    Descriptor,
+};
+
+// A descriptor that the wait for input watches beside the display's own, so that one thread
+// serves the window and another connection (a bus, say) without either waiting on the other.
+struct TWatchedDescriptor {
+    // Negative: left out of the wait.
+    int Descriptor = -1;
+    // What to wait for, in the bits of poll(2) (POLLIN, POLLOUT).
+    short Events = 0;
+    // What the wait found, in the same bits (with POLLHUP and POLLERR); 0 when it did not look.
+    short Ready = 0;
 };
 
 class TDisplay {
@@ -166,10 +179,15 @@ public:
     virtual TDisplayCapabilities Capabilities() const = 0;
     // Raises EDisplayError when the display cannot make the window (a size it cannot show).
     virtual std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) = 0;
-    // Takes the next event, waiting until one comes or the deadline, if any, passes; with no
-    // deadline the wait costs nothing while nothing comes. A broken connection raises
-    // EDisplayError.
-    virtual TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) = 0;
+    // Takes the next event, waiting until one comes, the deadline, if any, passes, or one of
+    // watched is ready (its Ready set, the others' cleared); with no deadline the wait costs
+    // nothing while nothing comes. Input already there is taken before the watched are looked
+    // at. A broken connection raises EDisplayError.
+    virtual TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline,
+                                  std::span<TWatchedDescriptor> watched) = 0;
+    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) {
+        return WaitEvent(event, deadline, {});
+    }
     // Takes the next event only if one is already there.
     virtual bool PollEvent(TInputEvent& event) = 0;
     // The desktop's settings as they are now; a change arrives as a SettingsChanged event.

@@ -149,20 +149,76 @@ bool TApplication::DispatchNext(bool wait) {
 
 bool TApplication::WaitForEvent(TInputEvent& event) {
     for (;;) {
-        const std::optional<TDeadline> deadline = NextTimerDeadline();
-        switch (Display().WaitEvent(event, deadline)) {
+        const std::optional<TDeadline> timers = NextTimerDeadline();
+        const std::optional<TDeadline> deadline = PrepareSources(timers);
+        switch (Display().WaitEvent(event, deadline, FWatched)) {
         case TWaitResult::Event:
             return true;
         case TWaitResult::NoMoreInput:
             return false;
         case TWaitResult::Deadline:
-            RunTimersDueBy(*deadline);
-            // What the timers changed is shown before the wait goes on.
-            PaintAll();
-            if (FTerminated) {
-                return false;
+            // Where time passes as a test says, the deadline is the time now.
+            DispatchSources(*deadline);
+            if (timers) {
+                RunTimersDueBy(*deadline);
             }
             break;
+        case TWaitResult::Descriptor:
+            DispatchSources(std::chrono::steady_clock::now());
+            RunTimersDueBy(std::chrono::steady_clock::now());
+            break;
+        }
+        // What the timers and sources changed is shown before the wait goes on.
+        PaintAll();
+        if (FTerminated) {
+            return false;
+        }
+    }
+}
+
+void TApplication::AddLoopSource(TLoopSource& source) {
+    if (std::find(FSources.begin(), FSources.end(), &source) == FSources.end()) {
+        FSources.push_back(&source);
+    }
+}
+
+void TApplication::RemoveLoopSource(TLoopSource& source) {
+    std::erase(FSources, &source);
+}
+
+std::optional<TDeadline> TApplication::PrepareSources(std::optional<TDeadline> deadline) {
+    FSourceWatches.clear();
+    FWatched.clear();
+    for (TLoopSource* source : FSources) {
+        const TLoopWatch watch = source->PrepareWait();
+        FSourceWatches.push_back(watch);
+        FWatched.push_back({watch.Descriptor, watch.Events, 0});
+        if (watch.Deadline && (!deadline || *watch.Deadline < *deadline)) {
+            deadline = watch.Deadline;
+        }
+    }
+    return deadline;
+}
+
+void TApplication::DispatchSources(TDeadline now) {
+    // Over a copy: a turn may add or remove sources.
+    const std::vector<TLoopSource*> sources = FSources;
+    for (std::size_t i = 0; i < sources.size() && i < FWatched.size(); ++i) {
+        TLoopSource* source = sources[i];
+        const short ready = FWatched[i].Ready;
+        const std::optional<TDeadline>& due = FSourceWatches[i].Deadline;
+        if (ready == 0 && !(due && *due <= now)) {
+            continue;
+        }
+        if (std::find(FSources.begin(), FSources.end(), source) == FSources.end()) {
+            continue;
+        }
+        try {
+            source->Dispatch(ready);
+        } catch (const EDisplayError&) {
+            throw;
+        } catch (const std::exception& error) {
+            ShowException(error);
         }
     }
 }

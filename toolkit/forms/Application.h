@@ -12,6 +12,9 @@
 // Timers: the loop's wait for input ends at the earliest timer's deadline, and with none it
 // waits without end, so a program that sets no timer costs nothing while idle.
 //
+// Other connections: sources added with AddLoopSource (LoopSource.h) are waited on together
+// with the display's input and served in the same thread.
+//
 // Error policy: an error that escapes an event handler or a timer is shown in a message box and
 // the loop goes on; a broken display connection (EDisplayError) ends the loop and leaves Run.
 
@@ -19,6 +22,7 @@
 #include "toolkit/controls/Component.h"
 #include "toolkit/controls/Control.h"
 #include "toolkit/forms/ApplicationTitle.h"
+#include "toolkit/forms/LoopSource.h"
 
 #include <array>
 #include <chrono>
@@ -81,6 +85,11 @@ public:
     // The earliest deadline of the timers set, if any.
     std::optional<TDeadline> NextTimerDeadline() const;
 
+    // The loop waits on source too from its next wait on, until it is removed; a source removed
+    // during a turn gets no more. The application does not own it.
+    void AddLoopSource(TLoopSource& source);
+    void RemoveLoopSource(TLoopSource& source);
+
     // The application title: the executable's file name, see TitleFromExecutablePath.
     const std::string& Title() const { return FTitle; }
     void SetTitle(std::string title) { FTitle = std::move(title); }
@@ -112,6 +121,11 @@ private:
     bool WaitForEvent(TInputEvent& event);
     // Runs the timers due by deadline.
     void RunTimersDueBy(TDeadline deadline);
+    // Asks each source what to wait for; gives the earliest of deadline and theirs.
+    std::optional<TDeadline> PrepareSources(std::optional<TDeadline> deadline);
+    // Gives a turn to each source whose descriptor the wait found ready or whose deadline is
+    // by now.
+    void DispatchSources(TDeadline now);
     void Dispatch(const TInputEvent& event);
     void PaintAll();
     // Called as each input is taken: paints first when the screen has been behind for a frame.
@@ -143,6 +157,10 @@ private:
     // Ordered by deadline, then by the order they were set.
     std::vector<TTimer> FTimers;
     int FLastTimerId = 0;
+    std::vector<TLoopSource*> FSources;
+    // What each source of FSources asked for in the last wait, in the same order.
+    std::vector<TLoopWatch> FSourceWatches;
+    std::vector<TWatchedDescriptor> FWatched;
 };
 
 // Reports an error that escaped start-up: a box titled "Application Error" naming it, or standard

@@ -61,14 +61,23 @@ public:
         return window;
     }
 
-    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override {
-        if (!deadline) {
+    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline,
+                          std::span<TWatchedDescriptor> watched) override {
+        for (TWatchedDescriptor& other : watched) {
+            other.Ready = 0;
+        }
+        if (!deadline && watched.empty()) {
             // Waiting without end: a broken connection raises, so an event is what returns.
             Next(event, true);
             return TWaitResult::Event;
         }
         while (!Next(event, false)) {
-            if (!FServerEvents.WaitReadable(*deadline)) {
+            switch (FServerEvents.WaitReadable(deadline, watched)) {
+            case TX11Readiness::Server:
+                break;
+            case TX11Readiness::Watched:
+                return TWaitResult::Descriptor;
+            case TX11Readiness::Deadline:
                 return TWaitResult::Deadline;
             }
         }
