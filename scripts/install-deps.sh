@@ -16,6 +16,8 @@ build=(
   # the toolkit's libraries
   libxcb1-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-cursor-dev
   libfontconfig-dev libfreetype-dev libgif-dev libpugixml-dev
+  # the accessibility bus, for screen readers (sd-bus)
+  libsystemd-dev
   # writing the icon theme's PNG files at build time
   libpng-dev
   # faces the toolkit substitutes for the window's named fonts
@@ -39,6 +41,9 @@ test=(
   util-linux
   # the check of every shell script
   shellcheck
+  # a private bus, the accessibility bus and its registry, and the library screen readers read
+  # it with, for the accessibility tests
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
   # the package checks: desktop entry, AppStream metadata, manual page, the Debian package and
   # the libraries it depends on
   desktop-file-utils appstream man-db dpkg-dev lintian

@@ -107,6 +107,9 @@ public:
     virtual void SetPointer(TPointerShape shape) = 0;
     // Moves the outer frame's top-left corner, where the display can place frames.
     virtual void MoveFrameTo(int left, int top) = 0;
+    // Where the client area's top-left corner is on the screen, in the screen's pixels; none
+    // where the display cannot tell.
+    virtual std::optional<TPoint> ClientOrigin() { return std::nullopt; }
     // The window's contents are now drawn at params.ScaleFactor, at params' client size, with
     // params' icons; the frame stays where it is. Image() is then of the new size, its pixels
     // unset until the toolkit paints them all.

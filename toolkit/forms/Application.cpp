@@ -136,6 +136,11 @@ bool TApplication::DispatchNext(bool wait) {
             return false;
         }
     }
+    HandleTaken(event);
+    return true;
+}
+
+void TApplication::HandleTaken(const TInputEvent& event) {
     PaintIfFrameDue();
     try {
         Dispatch(event);
@@ -144,36 +149,70 @@ bool TApplication::DispatchNext(bool wait) {
     } catch (const std::exception& error) {
         ShowException(error);
     }
+}
+
+bool TApplication::HandleUntil(const std::function<bool()>& done, TDeadline until) {
+    while (!done()) {
+        TInputEvent event;
+        if (!Display().PollEvent(event)) {
+            PaintAll();
+            if (std::chrono::steady_clock::now() >= until) {
+                return false;
+            }
+            switch (WaitOnce(event, until)) {
+            case TWaitOutcome::Event:
+                break;
+            case TWaitOutcome::NoMoreInput:
+                return done();
+            case TWaitOutcome::Served:
+                continue;
+            }
+        }
+        HandleTaken(event);
+    }
     return true;
 }
 
 bool TApplication::WaitForEvent(TInputEvent& event) {
     for (;;) {
-        const std::optional<TDeadline> timers = NextTimerDeadline();
-        const std::optional<TDeadline> deadline = PrepareSources(timers);
-        switch (Display().WaitEvent(event, deadline, FWatched)) {
-        case TWaitResult::Event:
+        switch (WaitOnce(event, std::nullopt)) {
+        case TWaitOutcome::Event:
             return true;
-        case TWaitResult::NoMoreInput:
+        case TWaitOutcome::NoMoreInput:
             return false;
-        case TWaitResult::Deadline:
-            // Where time passes as a test says, the deadline is the time now.
-            DispatchSources(*deadline);
-            if (timers) {
-                RunTimersDueBy(*deadline);
+        case TWaitOutcome::Served:
+            if (FTerminated) {
+                return false;
             }
             break;
-        case TWaitResult::Descriptor:
-            DispatchSources(std::chrono::steady_clock::now());
-            RunTimersDueBy(std::chrono::steady_clock::now());
-            break;
-        }
-        // What the timers and sources changed is shown before the wait goes on.
-        PaintAll();
-        if (FTerminated) {
-            return false;
         }
     }
+}
+
+TApplication::TWaitOutcome TApplication::WaitOnce(TInputEvent& event,
+                                                  std::optional<TDeadline> limit) {
+    std::optional<TDeadline> deadline = PrepareSources(NextTimerDeadline());
+    if (limit && (!deadline || *limit < *deadline)) {
+        deadline = limit;
+    }
+    switch (Display().WaitEvent(event, deadline, FWatched)) {
+    case TWaitResult::Event:
+        return TWaitOutcome::Event;
+    case TWaitResult::NoMoreInput:
+        return TWaitOutcome::NoMoreInput;
+    case TWaitResult::Deadline:
+        // Where time passes as a test says, the deadline is the time now.
+        DispatchSources(*deadline);
+        RunTimersDueBy(*deadline);
+        break;
+    case TWaitResult::Descriptor:
+        DispatchSources(std::chrono::steady_clock::now());
+        RunTimersDueBy(std::chrono::steady_clock::now());
+        break;
+    }
+    // What the timers and sources changed is shown before the wait goes on.
+    PaintAll();
+    return TWaitOutcome::Served;
 }
 
 void TApplication::AddLoopSource(TLoopSource& source) {
@@ -187,10 +226,15 @@ void TApplication::RemoveLoopSource(TLoopSource& source) {
 }
 
 std::optional<TDeadline> TApplication::PrepareSources(std::optional<TDeadline> deadline) {
+    // Over a copy: a source may give up (remove itself) while it prepares.
+    FPrepared = FSources;
     FSourceWatches.clear();
     FWatched.clear();
-    for (TLoopSource* source : FSources) {
-        const TLoopWatch watch = source->PrepareWait();
+    for (TLoopSource* source : FPrepared) {
+        TLoopWatch watch;
+        if (IsLoopSource(source)) {
+            watch = source->PrepareWait();
+        }
         FSourceWatches.push_back(watch);
         FWatched.push_back({watch.Descriptor, watch.Events, 0});
         if (watch.Deadline && (!deadline || *watch.Deadline < *deadline)) {
@@ -201,16 +245,12 @@ std::optional<TDeadline> TApplication::PrepareSources(std::optional<TDeadline> d
 }
 
 void TApplication::DispatchSources(TDeadline now) {
-    // Over a copy: a turn may add or remove sources.
-    const std::vector<TLoopSource*> sources = FSources;
-    for (std::size_t i = 0; i < sources.size() && i < FWatched.size(); ++i) {
-        TLoopSource* source = sources[i];
+    for (std::size_t i = 0; i < FPrepared.size(); ++i) {
+        TLoopSource* source = FPrepared[i];
         const short ready = FWatched[i].Ready;
         const std::optional<TDeadline>& due = FSourceWatches[i].Deadline;
-        if (ready == 0 && !(due && *due <= now)) {
-            continue;
-        }
-        if (std::find(FSources.begin(), FSources.end(), source) == FSources.end()) {
+        // A turn may remove the sources after it.
+        if ((ready == 0 && !(due && *due <= now)) || !IsLoopSource(source)) {
             continue;
         }
         try {
@@ -221,6 +261,10 @@ void TApplication::DispatchSources(TDeadline now) {
             ShowException(error);
         }
     }
+}
+
+bool TApplication::IsLoopSource(const TLoopSource* source) const {
+    return std::find(FSources.begin(), FSources.end(), source) != FSources.end();
 }
 
 int TApplication::SetTimer(TDeadline when, std::function<void()> action) {

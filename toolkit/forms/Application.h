@@ -66,6 +66,10 @@ public:
     bool Terminated() const { return FTerminated; }
     // Handles whatever input is waiting, then repaints every form.
     void ProcessMessages();
+    // Handles input, timers and sources as the loop does, waiting as it does, until done()
+    // holds (true) or until passes (false); also true or false when no input can come any more,
+    // as done() then says. For a caller that must see a conversation through (a test).
+    bool HandleUntil(const std::function<bool()>& done, TDeadline until);
 
     // The longest the loop goes on handling queued input without painting: 16 ms, just under
     // the 16.7 ms refresh of the usual 60 Hz screen, so that with one more input's handling on
@@ -116,6 +120,12 @@ public:
 private:
     friend void CompleteFormCreation(TApplication& application, TForm* form);
     bool DispatchNext(bool wait);
+    // Handles an input taken, reporting an error that escapes its handler.
+    void HandleTaken(const TInputEvent& event);
+    enum class TWaitOutcome { Event, NoMoreInput, Served };
+    // One wait, until input (Event, event filled in), the end of input, or the turn of timers
+    // or sources (Served, painted after) at their deadlines, their readiness or limit.
+    TWaitOutcome WaitOnce(TInputEvent& event, std::optional<TDeadline> limit);
     // Takes the next event, running the timers whose deadlines come first; false when no more
     // input can come.
     bool WaitForEvent(TInputEvent& event);
@@ -126,6 +136,7 @@ private:
     // Gives a turn to each source whose descriptor the wait found ready or whose deadline is
     // by now.
     void DispatchSources(TDeadline now);
+    bool IsLoopSource(const TLoopSource* source) const;
     void Dispatch(const TInputEvent& event);
     void PaintAll();
     // Called as each input is taken: paints first when the screen has been behind for a frame.
@@ -158,7 +169,8 @@ private:
     std::vector<TTimer> FTimers;
     int FLastTimerId = 0;
     std::vector<TLoopSource*> FSources;
-    // What each source of FSources asked for in the last wait, in the same order.
+    // The sources asked before the last wait, and what each asked for, in the same order.
+    std::vector<TLoopSource*> FPrepared;
     std::vector<TLoopWatch> FSourceWatches;
     std::vector<TWatchedDescriptor> FWatched;
 };

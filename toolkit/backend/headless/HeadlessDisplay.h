@@ -29,6 +29,8 @@ public:
     void Present(std::span<const TRect> rects) override;
     void SetPointer(TPointerShape shape) override;
     void MoveFrameTo(int left, int top) override;
+    // No frame here: the client area is where the frame was placed.
+    std::optional<TPoint> ClientOrigin() override { return FramePosition(); }
     void Rescale(const TWindowParams& params) override;
 
     // What the window was made with, with the size, factor and icons of the last Rescale and
