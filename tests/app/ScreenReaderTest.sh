@@ -13,13 +13,7 @@ reader() { /usr/bin/python3 "$(dirname "$0")/screen_reader.py" "$@"; }
 # even NUMBER: whether the number divides by 2.
 even() { [ $(($1 % 2)) -eq 0 ]; }
 
-if [ -z "${DRILL_SESSION_BUS:-}" ]; then
-  command -v dbus-run-session >/dev/null || give_up "dbus-run-session is missing (package dbus-bin)"
-  [ -x /usr/libexec/at-spi-bus-launcher ] || give_up "at-spi2-core is not installed"
-  # The accessibility bus puts its socket under XDG_RUNTIME_DIR: here, in the scratch folder.
-  XDG_RUNTIME_DIR=$scratch DRILL_SESSION_BUS=1 dbus-run-session -- "$0" "$@"
-  exit $?
-fi
+run_on_own_session_bus "$0" "$@"
 
 start_drill "$1"
 await_main_window
