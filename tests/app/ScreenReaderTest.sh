@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# ScreenReaderTest.sh DRILL
+# ScreenReaderTest.sh DRILL asked|published|stale
 # The drill on the desktop's accessibility bus as a screen reader sees it: on a session bus of
-# its own, with the accessibility bus and its registry started by the bus on the first call, a
-# reader on pyatspi (screen_reader.py) finds the drill, walks its whole tree, presses a cell
-# through its action (the cell is marked on the screen and its description becomes the
-# verdict) and presses "повторить" (the cells' names become the new numbers).
+# its own, a reader on pyatspi (screen_reader.py) finds the drill, walks its whole tree, presses
+# a cell through its action (the cell is marked on the screen and its description becomes the
+# verdict) and presses "повторить" (the cells' names become the new numbers). The drill finds
+# the accessibility bus:
+#   asked      by asking the session bus, which starts the bus and its registry for it;
+#   published  from the root window's AT_SPI_BUS, set by the bus's launcher that already runs,
+#              the drill started without a session bus to ask;
+#   stale      by asking the session bus, as AT_SPI_BUS names a bus that has gone.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -15,7 +19,21 @@ even() { [ $(($1 % 2)) -eq 0 ]; }
 
 run_on_own_session_bus "$0" "$@"
 
-start_drill "$1"
+case "${2:-}" in
+  asked) start_drill "$1" ;;
+  published)
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+      >/dev/null || give_up "the session bus did not start the accessibility bus"
+    poll eval 'xprop -root AT_SPI_BUS | grep -q unix:' ||
+      give_up "the accessibility bus's launcher set no AT_SPI_BUS"
+    start_drill env -u DBUS_SESSION_BUS_ADDRESS "$1"
+    ;;
+  stale)
+    xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "unix:path=$scratch/gone"
+    start_drill "$1"
+    ;;
+  *) give_up "usage: ScreenReaderTest.sh DRILL asked|published|stale" ;;
+esac
 await_main_window
 
 tree=$(reader walk) || give_up "the reader could not walk the tree: $tree"
@@ -62,4 +80,5 @@ grep -qx "descriptions none" <<<"$said" || fail "a cell is still described after
 settle
 shot "$scratch/new-task.png"
 check_cells "$scratch/new-task.png"
+[ ! -s "$drill_log" ] || fail "the drill wrote: $(cat "$drill_log")"
 finish

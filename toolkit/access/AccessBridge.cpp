@@ -53,6 +53,17 @@ void TAccessBridge::Start() {
     if (FStage != TStage::Idle) {
         return;
     }
+    // Where the display names the bus, no session bus is needed; a name left behind by a
+    // launcher that has gone fails at once, and the session bus is asked instead.
+    std::optional<std::string> published;
+    try {
+        published = FApplication.Display().AccessibilityBusAddress();
+    } catch (const EDisplayError&) {
+        // The display's own trouble is the loop's to report.
+    }
+    if (published && ConnectTo(*published).empty()) {
+        return;
+    }
     try {
         FSession = TBusConnection::OpenSession(FApplication);
     } catch (const EBusError&) {
@@ -95,12 +106,22 @@ void TAccessBridge::AddressReply(sd_bus_message* reply) {
 void TAccessBridge::AddressKnown(const std::string& address) {
     // The session bus has done its part; a loss of it from now on changes nothing.
     FSession->OnLost = nullptr;
+    if (const std::string error = ConnectTo(address); !error.empty()) {
+        GiveUp(error);
+    }
+}
+
+std::string TAccessBridge::ConnectTo(const std::string& address) {
     try {
         FBus = TBusConnection::OpenAddress(FApplication, address);
     } catch (const EBusError& error) {
-        GiveUp(error.what());
-        return;
+        return error.what();
     }
+    Connecting();
+    return {};
+}
+
+void TAccessBridge::Connecting() {
     FBus->OnLost = [this](const std::string& reason) {
         GiveUp("the accessibility bus went away: " + reason);
     };

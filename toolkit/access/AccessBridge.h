@@ -42,6 +42,10 @@ public:
 private:
     void AddressReply(sd_bus_message* reply);
     void AddressKnown(const std::string& address);
+    // Connects to the accessibility bus at address; why it cannot, or empty.
+    std::string ConnectTo(const std::string& address);
+    // Waits (in the loop) for the bus to name the connection.
+    void Connecting();
     void Connected();
     void EmbedReply(sd_bus_message* reply);
     void GiveUp(const std::string& why);

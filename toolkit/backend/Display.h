@@ -198,4 +198,7 @@ public:
     // The room windows have on the screen, where the display knows it; a change arrives as a
     // SettingsChanged event too.
     virtual std::optional<TScreenRoom> ScreenRoom() = 0;
+    // The address of the desktop's accessibility bus, where the display publishes one (on X11
+    // the root window's AT_SPI_BUS); none where it does not or it is not set.
+    virtual std::optional<std::string> AccessibilityBusAddress() { return std::nullopt; }
 };

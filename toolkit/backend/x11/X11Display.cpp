@@ -5,6 +5,8 @@
 #include "toolkit/backend/x11/X11EventQueue.h"
 #include "toolkit/backend/x11/X11EventReader.h"
 #include "toolkit/backend/x11/X11FrameProperties.h"
+#include "toolkit/backend/x11/X11Reply.h"
+#include "toolkit/backend/x11/X11Resources.h"
 #include "toolkit/backend/x11/X11ServerEvents.h"
 #include "toolkit/backend/x11/X11SettingsWatch.h"
 #include "toolkit/backend/x11/X11StartupNotice.h"
@@ -12,6 +14,7 @@
 #include "toolkit/backend/x11/X11Window.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -86,6 +89,18 @@ public:
     bool PollEvent(TInputEvent& event) override { return Next(event, false); }
 
     TDesktopSettings Settings() const override { return FSettings.Settings(); }
+
+    // Set by the accessibility bus's launcher for the programs of the display's session.
+    std::optional<std::string> AccessibilityBusAddress() override {
+        xcb_connection_t* c = FConnection.Get();
+        const TX11Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 1, std::strlen("AT_SPI_BUS"), "AT_SPI_BUS"), nullptr));
+        if (!atom || atom->atom == XCB_ATOM_NONE) {
+            FConnection.Check();
+            return std::nullopt;
+        }
+        return ReadRootText(FConnection, atom->atom, "accessibility bus (AT_SPI_BUS)");
+    }
 
 private:
     bool Next(TInputEvent& event, bool wait) {

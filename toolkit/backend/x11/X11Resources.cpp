@@ -138,28 +138,32 @@ TX11ResourceDatabase ReadDatabase(TX11Connection& connection) {
 
 } // namespace
 
-std::optional<std::string> ReadResourceManager(TX11Connection& connection) {
+std::optional<std::string> ReadRootText(TX11Connection& connection, xcb_atom_t property,
+                                        const std::string& what) {
     xcb_connection_t* c = connection.Get();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     // All of it in one reply: the length asked for is counted in units of 4 bytes.
-    const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER,
-                                                              XCB_ATOM_STRING, 0, UINT32_MAX / 4U);
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(c, 0, root, property, XCB_ATOM_STRING, 0, UINT32_MAX / 4U);
     TX11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
     if (!reply) {
         connection.Check();
         throw EDisplayError("the X display '" + connection.Name() +
-                            "' did not answer the request for its resources (RESOURCE_MANAGER)");
+                            "' did not answer the request for its " + what);
     }
     const auto value = PropertyValueBytes(*reply);
     if (!value) {
-        throw EDisplayError("the X display '" + connection.Name() +
-                            "' sent its resources (RESOURCE_MANAGER) in a reply shorter than it "
-                            "says; the server is at fault");
+        throw EDisplayError("the X display '" + connection.Name() + "' sent its " + what +
+                            " in a reply shorter than it says; the server is at fault");
     }
     if (reply->type != XCB_ATOM_STRING || reply->format != 8 || value->empty()) {
         return std::nullopt;
     }
     return std::string(value->begin(), value->end());
+}
+
+std::optional<std::string> ReadResourceManager(TX11Connection& connection) {
+    return ReadRootText(connection, XCB_ATOM_RESOURCE_MANAGER, "resources (RESOURCE_MANAGER)");
 }
 
 TX11Resources::TX11Resources(TX11Connection& connection) : FDatabase(ReadDatabase(connection)) {}

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <xcb/xcb.h>
 
 class TX11Connection;
 
@@ -28,6 +29,10 @@ inline constexpr std::size_t MaxResourceFileBytes = std::size_t(4) << 20;
 // reply's own before the value is read; raises EDisplayError for a reply that is missing or
 // contradicts itself.
 std::optional<std::string> ReadResourceManager(TX11Connection& connection);
+// The text (STRING, 8 bits) of a property of the root window of that screen; nothing when it is
+// not set. Raises EDisplayError as ReadResourceManager does, naming what the property holds.
+std::optional<std::string> ReadRootText(TX11Connection& connection, xcb_atom_t property,
+                                        const std::string& what);
 
 class TX11Resources {
 public:
