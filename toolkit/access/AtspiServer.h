@@ -45,8 +45,8 @@ public:
 
     // One object per node, in the order of VisitNodes from the root.
     struct TObject {
-        TAtspiServer* Server;
-        TAccessibleNode* Node;
+        TAtspiServer* Server = nullptr;
+        TAccessibleNode* Node = nullptr;
         std::string Path;
         // What the bus was told last.
         std::string Name;

@@ -10,6 +10,7 @@
 #include "toolkit/widgets/SpeedButton.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -109,6 +110,7 @@ std::unique_ptr<TAccessibleNode> Expose(TControl& control, const TExposureHook& 
 void ExposeChildren(TAccessibleNode& node, const TWinControl& container,
                     const TExposureHook& hook) {
     std::vector<TControl*> children;
+    children.reserve(std::size_t(container.ControlCount()));
     for (int i = 0; i < container.ControlCount(); ++i) {
         children.push_back(container.Controls(i));
     }
