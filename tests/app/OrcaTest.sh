@@ -46,6 +46,7 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus
   >/dev/null || give_up "the session bus did not start the accessibility bus"
 
 # lines N: whether Orca has said at least N things.
+# shellcheck disable=SC2317 # called through poll
 lines() { [ -f "$spoken" ] && [ "$(wc -l <"$spoken")" -ge "$1" ]; }
 
 SPEECHD_ADDRESS=unix_socket:$scratch/speech.sock HOME=$home LANGUAGE=ru LANG=C.UTF-8 \
