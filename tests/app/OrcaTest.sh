@@ -4,7 +4,8 @@
 # window manager, with speech-dispatcher's generic module writing each utterance into a file
 # (and an ALSA null device for the sound it does not make), Orca started before the drill in
 # the accessible mode says the frame, the heading's panel and the focused cell by its number,
-# and after Space on the cell its verdict.
+# and after Space on the cell its verdict. Each key goes to Orca first: its own where-am-I key
+# (KP_Enter, which the drill would take for Enter) does not press the next cell.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -58,8 +59,25 @@ poll lines 1 || give_up "Orca said nothing on starting: $(tail -5 "$scratch/orca
 start_drill "$1" --accessible
 await_main_window
 poll lines 4 || fail "Orca said too little of the drill: $(paste -sd'|' "$spoken")"
+# said_after N TEXT: whether Orca has said TEXT after its first N lines.
+# shellcheck disable=SC2317 # called through poll
+said_after() { [ -f "$spoken" ] && tail -n +"$(($1 + 1))" "$spoken" | grep -qxF -- "$2"; }
+first=$(sed -n 4p "$spoken")
+number=${first%% *}
+if [[ "$number" =~ ^[0-9]+$ ]] && [ $((number % 2)) -eq 0 ]; then verdict=верно; else verdict=неверно; fi
 xdotool key space
-poll lines 5 || fail "Orca said nothing after Space: $(paste -sd'|' "$spoken")"
+poll said_after 4 "$verdict" || fail "Orca did not say '$verdict' after Space: $(paste -sd'|' "$spoken")"
+heard=$(wc -l <"$spoken")
+xdotool key Right
+poll lines $((heard + 1)) || fail "Orca said nothing as the focus moved on: $(paste -sd'|' "$spoken")"
+heard=$(wc -l <"$spoken")
+xdotool key KP_Enter
+poll lines $((heard + 1)) || fail "Orca said nothing on its where-am-I key: $(paste -sd'|' "$spoken")"
+settle
+shot "$scratch/after-where-am-i.png"
+read -r x y < <(cell_fill_point 2)
+[ "$(pixels "$scratch/after-where-am-i.png" "$x" "$y")" = "$White" ] ||
+  fail "Orca's where-am-I key reached the drill: cell 2 was pressed"
 # Orca's shutdown waits for its speech, which nothing hears now.
 kill -9 "$orca_pid"
 wait "$orca_pid" 2>/dev/null
@@ -70,10 +88,5 @@ said() { sed -n "$1p" "$spoken"; }
 [ "$(said 2)" = "Признак делимости на 2 рамка." ] || fail "the frame was said as '$(said 2)'"
 [ "$(said 3)" = "Выбираем щелчком все числа, которые делятся нацело на 2 панель." ] ||
   fail "the grid was said as '$(said 3)'"
-if [[ "$(said 4)" =~ ^([0-9]+)\ нажимаемая\ кнопка\.$ ]]; then
-  if [ $((BASH_REMATCH[1] % 2)) -eq 0 ]; then verdict=верно; else verdict=неверно; fi
-  [ "$(said 5)" = "$verdict" ] || fail "cell ${BASH_REMATCH[1]} was judged '$(said 5)', not '$verdict'"
-else
-  fail "the focused cell was said as '$(said 4)'"
-fi
+[[ "$(said 4)" =~ ^[0-9]+\ нажимаемая\ кнопка\.$ ]] || fail "the focused cell was said as '$(said 4)'"
 finish

@@ -284,6 +284,57 @@ TEST_F(AccessBusAccessibleModeTest, FocusAndActivationAreTold) {
     EXPECT_EQ(Desktop->States(frame) & Active, 0U);
 }
 
+// A key with the symbol the X server would give it, pressed and released.
+void TypeKey(THeadlessDisplay& display, TKeyCode key, std::uint32_t keysym) {
+    TInputEvent event;
+    event.Key = key;
+    event.KeySymbol = keysym;
+    event.Kind = TInputEvent::KeyDown;
+    display.Post(event);
+    event.Kind = TInputEvent::KeyUp;
+    display.Post(event);
+}
+
+constexpr std::uint32_t SpaceKeysym = 0x20;
+constexpr std::uint32_t RightKeysym = 0xFF53;
+
+// Each key is the reader's first: it goes on to the window, in order, unless a listener
+// consumed it; a registry that does not answer holds a key up for a moment only.
+TEST_F(AccessBusAccessibleModeTest, KeysGoToTheReadersListenersFirst) {
+    StartEmbedded();
+    Shown.Display->Focus(true);
+    struct TCase {
+        const char* Name;
+        bool Answer;
+        std::uint32_t Consumed;
+        // The cell marked by Right then Space from cell 1, or 0 for none.
+        int Marked;
+    };
+    for (const TCase& test : {TCase{"no listener takes them", true, 0, 2},
+                              TCase{"the reader takes Space", true, SpaceKeysym, 0},
+                              TCase{"the registry is silent", false, 0, 2}}) {
+        SCOPED_TRACE(test.Name);
+        Form1->B1->Click(); // a new task: all open, the focus on cell 1
+        Desktop->AnswerKeys = test.Answer;
+        Desktop->ConsumedKeysym = test.Consumed;
+        Desktop->AskedKeys.clear();
+        TypeKey(*Shown.Display, vkRight, RightKeysym);
+        TypeKey(*Shown.Display, vkSpace, SpaceKeysym);
+        ASSERT_TRUE(Desktop->Await([&] { return Desktop->AskedKeys.size() == 4; }));
+        Settle();
+        if (!test.Answer) {
+            Desktop->Await([] { return false; }, 1000);
+        }
+        for (int k = 1; k <= 15; ++k) {
+            EXPECT_EQ(IsMarked(k), k == test.Marked) << "cell " << k;
+        }
+        EXPECT_EQ(Desktop->AskedKeys[0].Type, 0U);
+        EXPECT_EQ(Desktop->AskedKeys[0].Keysym, std::int32_t(RightKeysym));
+        EXPECT_EQ(Desktop->AskedKeys[1].Type, 1U);
+        EXPECT_EQ(Desktop->AskedKeys[2].Text, " ");
+    }
+}
+
 // The drill's own life goes on while the bus is silent at each step: presses mark cells and
 // reach the screen.
 TEST_F(AccessBusTest, ASilentBusHoldsNothingUp) {

@@ -36,6 +36,35 @@ int Embed(sd_bus_message* m, void* userdata, sd_bus_error*) {
                                       "/org/a11y/atspi/accessible/root");
 }
 
+int NotifyListenersSync(sd_bus_message* m, void* userdata, sd_bus_error*) {
+    TFakeDesktop& desktop = DesktopOf(userdata);
+    TFakeDesktop::TAskedKey key{};
+    std::int16_t code = 0;
+    std::int16_t modifiers = 0;
+    std::int32_t time = 0;
+    const char* text = nullptr;
+    int isText = 0;
+    if (const int r = sd_bus_message_read(m, "(uinnisb)", &key.Type, &key.Keysym, &code, &modifiers,
+                                          &time, &text, &isText);
+        r < 0) {
+        return r;
+    }
+    key.Text = text;
+    desktop.AskedKeys.push_back(key);
+    if (!desktop.AnswerKeys) {
+        return 1;
+    }
+    return sd_bus_reply_method_return(
+        m, "b",
+        int(desktop.ConsumedKeysym != 0 && std::uint32_t(key.Keysym) == desktop.ConsumedKeysym));
+}
+
+const sd_bus_vtable DeviceEventControllerVtable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD("NotifyListenersSync", "(uinnisb)", "b", NotifyListenersSync, 0),
+    SD_BUS_VTABLE_END,
+};
+
 const sd_bus_vtable BusVtable[] = {
     SD_BUS_VTABLE_START(0),
     SD_BUS_METHOD("GetAddress", "", "s", GetAddress, 0),
@@ -91,6 +120,11 @@ TFakeDesktop::TFakeDesktop(TApplication& application, const std::string& address
     Check(sd_bus_add_object_vtable(bus, &slot, "/org/a11y/atspi/accessible/root",
                                    "org.a11y.atspi.Socket", SocketVtable, this),
           "serve the registry's socket");
+    FSlots.push_back(slot);
+    Check(sd_bus_add_object_vtable(bus, &slot, "/org/a11y/atspi/registry/deviceeventcontroller",
+                                   "org.a11y.atspi.DeviceEventController",
+                                   DeviceEventControllerVtable, this),
+          "serve the device event controller");
     FSlots.push_back(slot);
     for (const char* interface : {"org.a11y.atspi.Event.Object", "org.a11y.atspi.Event.Window"}) {
         Check(sd_bus_match_signal(bus, &slot, nullptr, nullptr, interface, nullptr, Recorded, this),

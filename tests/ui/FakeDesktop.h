@@ -48,6 +48,16 @@ public:
     // Whether the address and the embedding are answered; unanswered, the calls stay pending.
     bool AnswerAddress = true;
     bool AnswerEmbed = true;
+    // Whether the keys the program asks about are answered, and the keysym the reader consumes.
+    bool AnswerKeys = true;
+    std::uint32_t ConsumedKeysym = 0;
+    // The keys asked about: the event type (0 press, 1 release), keysym and text.
+    struct TAskedKey {
+        std::uint32_t Type;
+        std::int32_t Keysym;
+        std::string Text;
+    };
+    std::vector<TAskedKey> AskedKeys;
     // The program's unique name, once it has asked to be embedded.
     std::string Program;
     std::vector<TAccessEvent> Events;

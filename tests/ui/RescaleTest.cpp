@@ -13,9 +13,8 @@
 namespace {
 
 // Two even numbers and the rest odd, so that the marks show both verdicts.
-const std::array<std::string, 15> Numbers = {"12",  "35",  "7",   "888", "101",
-                                             "43",  "250", "9",   "77",  "13",
-                                             "501", "3",   "865", "99",  "1"};
+const std::array<std::string, 15> Numbers = {"12", "35", "7",   "888", "101", "43", "250", "9",
+                                             "77", "13", "501", "3",   "865", "99", "1"};
 
 class TDrill : public TShownForm1<THeadlessDisplay> {
 public:

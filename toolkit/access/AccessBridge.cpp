@@ -3,6 +3,7 @@
 #include "toolkit/access/AtspiCodes.h"
 #include "toolkit/access/AtspiServer.h"
 #include "toolkit/access/BusConnection.h"
+#include "toolkit/access/KeyForwarding.h"
 #include "toolkit/forms/Application.h"
 
 #include <cerrno>
@@ -44,6 +45,7 @@ TAccessBridge::~TAccessBridge() {
     if (FCloseTimer != 0) {
         FApplication.CancelTimer(FCloseTimer);
     }
+    FKeys.reset();
     FServer.reset();
     sd_bus_slot_unref(FPendingCall);
     sd_bus_slot_unref(FConnectedFilter);
@@ -175,6 +177,7 @@ void TAccessBridge::EmbedReply(sd_bus_message* reply) {
     }
     FServer->SetDesktop({name, path});
     FStage = TStage::Embedded;
+    FKeys = std::make_unique<TKeyForwarder>(FApplication, FBus->Get());
     // A reader learns where the focus is from the start.
     FServer->AnnounceChanges(true);
 }
@@ -196,6 +199,7 @@ void TAccessBridge::GiveUp(const std::string& why) {
     // Perhaps from inside a connection's own processing: it is closed from the loop.
     FCloseTimer = FApplication.SetTimer(TDeadline{}, [this] {
         FCloseTimer = 0;
+        FKeys.reset();
         FServer.reset();
         FPendingCall = sd_bus_slot_unref(FPendingCall);
         FConnectedFilter = sd_bus_slot_unref(FConnectedFilter);

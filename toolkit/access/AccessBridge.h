@@ -17,6 +17,7 @@
 class TApplication;
 class TAtspiServer;
 class TBusConnection;
+class TKeyForwarder;
 struct sd_bus_message;
 struct sd_bus_slot;
 
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<TBusConnection> FSession;
     std::unique_ptr<TBusConnection> FBus;
     std::unique_ptr<TAtspiServer> FServer;
+    std::unique_ptr<TKeyForwarder> FKeys;
     sd_bus_slot* FPendingCall = nullptr;
     sd_bus_slot* FConnectedFilter = nullptr;
     // The connections given up are closed from the loop, not from inside their processing.

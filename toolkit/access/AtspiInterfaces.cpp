@@ -12,7 +12,6 @@ namespace {
 using atspi::IsRoot;
 using atspi::TObject;
 
-
 enum class TInterface { Accessible, Component, Action, Application };
 
 template <TInterface Interface>

@@ -30,6 +30,8 @@ TAtspiServer::TAtspiServer(TApplication& application, sd_bus* bus, TAccessibleNo
         FObjects.push_back(std::move(object));
     });
     FSlots = AddAtspiInterfaces(*this);
+    // Kept until the server goes, also past the connection's close.
+    sd_bus_ref(FBus);
 }
 
 TAtspiServer::~TAtspiServer() {
@@ -39,6 +41,7 @@ TAtspiServer::~TAtspiServer() {
     for (const int timer : FPendingActions) {
         FApplication.CancelTimer(timer);
     }
+    sd_bus_unref(FBus);
 }
 
 TAtspiServer::TObject* TAtspiServer::ObjectAt(const char* path) {

@@ -146,6 +146,12 @@ struct TInputEvent {
     // Modifiers and the buttons held before this event; the toolkit marks double presses.
     TShiftState Shift;
     TKeyCode Key = vkOther;
+    // Keys, for a screen reader that listens to the keyboard: the platform's symbol for the key
+    // as pressed (an X keysym), its hardware code and the platform's modifier bits; 0 where the
+    // platform has none.
+    std::uint32_t KeySymbol = 0;
+    std::uint32_t KeyScancode = 0;
+    std::uint32_t KeyModifiers = 0;
     // Milliseconds from an arbitrary start, for telling double presses.
     std::uint32_t Time = 0;
     // Dots per inch (DensityChanged).

@@ -14,6 +14,14 @@
 
 TApplication Application;
 
+namespace {
+
+bool IsKey(const TInputEvent& event) {
+    return event.Kind == TInputEvent::KeyDown || event.Kind == TInputEvent::KeyUp;
+}
+
+} // namespace
+
 TApplication::TApplication() : TComponent(nullptr), FTitle(TitleOfThisExecutable()) {}
 
 TApplication::~TApplication() {
@@ -142,13 +150,12 @@ bool TApplication::DispatchNext(bool wait) {
 
 void TApplication::HandleTaken(const TInputEvent& event) {
     PaintIfFrameDue();
-    try {
-        Dispatch(event);
-    } catch (const EDisplayError&) {
-        throw;
-    } catch (const std::exception& error) {
-        ShowException(error);
+    if (!FHeldInput.empty() || (IsKey(event) && FKeyFilter && FKeyFilter(event))) {
+        // Behind the key held, in order.
+        FHeldInput.push_back(event);
+        return;
     }
+    HandleReleased(event);
 }
 
 bool TApplication::HandleUntil(const std::function<bool()>& done, TDeadline until) {
@@ -301,7 +308,47 @@ void TApplication::RunTimersDueBy(TDeadline deadline) {
     }
 }
 
-void TApplication::Dispatch(const TInputEvent& event) {
+void TApplication::SetKeyFilter(TKeyFilter filter) {
+    FKeyFilter = std::move(filter);
+    if (!FKeyFilter && !FHeldInput.empty()) {
+        ReleaseHeldKey(false);
+    }
+}
+
+void TApplication::ReleaseHeldKey(bool consumed) {
+    if (FHeldInput.empty()) {
+        return;
+    }
+    const TInputEvent key = FHeldInput.front();
+    FHeldInput.pop_front();
+    if (!consumed) {
+        HandleReleased(key);
+    }
+    ReleaseWaitingInput();
+}
+
+void TApplication::ReleaseWaitingInput() {
+    while (!FHeldInput.empty()) {
+        const TInputEvent next = FHeldInput.front();
+        if (IsKey(next) && FKeyFilter && FKeyFilter(next)) {
+            return;
+        }
+        FHeldInput.pop_front();
+        HandleReleased(next);
+    }
+}
+
+void TApplication::HandleReleased(const TInputEvent& event) {
+    try {
+        DispatchToForms(event);
+    } catch (const EDisplayError&) {
+        throw;
+    } catch (const std::exception& error) {
+        ShowException(error);
+    }
+}
+
+void TApplication::DispatchToForms(const TInputEvent& event) {
     if (event.Kind == TInputEvent::SettingsChanged && event.Window == nullptr) {
         // Every window, modal box or not; over a copy of the list, which an error box opened
         // meanwhile would change.

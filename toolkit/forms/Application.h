@@ -26,6 +26,7 @@
 
 #include <array>
 #include <chrono>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -94,6 +95,15 @@ public:
     void AddLoopSource(TLoopSource& source);
     void RemoveLoopSource(TLoopSource& source);
 
+    // A screen reader's keyboard: each key goes to filter before any form sees it, and the
+    // filter may hold it (returning true) until it knows whether the key was the reader's;
+    // input that comes meanwhile waits behind it, in order. ReleaseHeldKey then drops the key
+    // (consumed) or hands it to its form, and goes on with what waited. Without a filter, or
+    // when it is taken away, keys go to the forms at once and what was held goes on.
+    using TKeyFilter = std::function<bool(const TInputEvent& key)>;
+    void SetKeyFilter(TKeyFilter filter);
+    void ReleaseHeldKey(bool consumed);
+
     // The application title: the executable's file name, see TitleFromExecutablePath.
     const std::string& Title() const { return FTitle; }
     void SetTitle(std::string title) { FTitle = std::move(title); }
@@ -137,7 +147,11 @@ private:
     // by now.
     void DispatchSources(TDeadline now);
     bool IsLoopSource(const TLoopSource* source) const;
-    void Dispatch(const TInputEvent& event);
+    void DispatchToForms(const TInputEvent& event);
+    // Hands on what waits behind a held key, up to the next key the filter holds.
+    void ReleaseWaitingInput();
+    // Hands an input to its form, reporting an error that escapes its handler.
+    void HandleReleased(const TInputEvent& event);
     void PaintAll();
     // Called as each input is taken: paints first when the screen has been behind for a frame.
     void PaintIfFrameDue();
@@ -168,6 +182,9 @@ private:
     // Ordered by deadline, then by the order they were set.
     std::vector<TTimer> FTimers;
     int FLastTimerId = 0;
+    TKeyFilter FKeyFilter;
+    // The key the filter holds first, and what came after it.
+    std::deque<TInputEvent> FHeldInput;
     std::vector<TLoopSource*> FSources;
     // The sources asked before the last wait, and what each asked for, in the same order.
     std::vector<TLoopSource*> FPrepared;
