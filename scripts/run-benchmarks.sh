@@ -10,7 +10,8 @@
 # from starting the program to its first frame on the screen, the CPU time it used by then, its
 # peak resident memory by then, the CPU time of the two seconds after it, and the time from a
 # press on an open cell to the cell's fill on the screen; and the ratio of the drill's median to
-# the same-frame floor's. With valgrind installed it also counts the instructions of creating the
+# the same-frame floor's. The drill runs a second time with the desktop's accessibility bus
+# running, which it joins after its first frame. With valgrind installed it also counts the instructions of creating the
 # main window headless.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,15 +31,39 @@ if [ "${1:-}" = --startup ]; then
   # first cell, below its number, where the fill turns the white light green or light pink.
   first_frame=(405 260 dcffdc)
   press=(--press $((CELL_LEFT[0] + CELL_WIDTH / 2)) $((CELL_TOP[0] + CELL_HEIGHT - 3)) "dcffdc,ffdcdc")
+  # The drill once more with the desktop's accessibility bus running (a session bus of its own,
+  # where the bus's launcher and registry are started and warm), which the drill joins after its
+  # first frame; where dbus-daemon or at-spi2-core is missing, that row is left out.
+  bus_address=''
+  if command -v dbus-daemon >/dev/null && command -v dbus-send >/dev/null &&
+    [ -x /usr/libexec/at-spi-bus-launcher ]; then
+    # Without DISPLAY, so that the launcher leaves the display's AT_SPI_BUS unset and the plain
+    # drill finds no bus there.
+    env -u DISPLAY dbus-daemon --session --nofork --print-address=1 >"$samples/bus-address" 2>/dev/null &
+    bus_pid=$!
+    trap 'kill "$bus_pid" 2>/dev/null; rm -rf "$samples"' EXIT
+    for _ in $(seq 100); do
+      bus_address=$(head -n 1 "$samples/bus-address")
+      [ -n "$bus_address" ] && break
+      sleep 0.05
+    done
+    DBUS_SESSION_BUS_ADDRESS=$bus_address XDG_RUNTIME_DIR=$samples dbus-send --session \
+      --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 ||
+      bus_address=''
+  fi
   run() {
     case "$1" in
-      drill) "$probe" "${first_frame[@]}" "${press[@]}" -- "$build/app/evens" ;;
+      drill) env -u DBUS_SESSION_BUS_ADDRESS "$probe" "${first_frame[@]}" "${press[@]}" -- \
+        "$build/app/evens" ;;
+      bus) DBUS_SESSION_BUS_ADDRESS=$bus_address XDG_RUNTIME_DIR=$samples \
+        "$probe" "${first_frame[@]}" "${press[@]}" -- "$build/app/evens" ;;
       same) "$probe" "${first_frame[@]}" "${press[@]}" -- \
         "$build/bench/floor/drill_same_frame_floor" ;;
       bare) "$probe" 267 204 ffffff -- "$build/bench/drill_floor_window" ;;
     esac
   }
   programs=(drill same bare)
+  [ -z "$bus_address" ] || programs+=(bus)
   for program in "${programs[@]}"; do
     run "$program" >/dev/null
   done
@@ -75,6 +100,7 @@ if [ "${1:-}" = --startup ]; then
     local title=$1 column=$2 scale=${3:-1}
     echo "$title"
     row drill drill "$column" "$scale"
+    [ -z "$bus_address" ] || row "drill, accessibility bus" bus "$column" "$scale"
     row "same-frame floor" same "$column" "$scale"
     [ "$column" = 5 ] || row "bare-window floor" bare "$column" "$scale"
     ratio "$column"
