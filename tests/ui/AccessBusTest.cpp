@@ -284,6 +284,37 @@ TEST_F(AccessBusAccessibleModeTest, FocusAndActivationAreTold) {
     EXPECT_EQ(Desktop->States(frame) & Active, 0U);
 }
 
+// A new task from "повторить" in the accessible mode: the new names first, then the focus on
+// cell 1, as a reader should say them.
+TEST_F(AccessBusAccessibleModeTest, ANewTaskTellsTheNamesThenTheFocusOnCellOne) {
+    StartEmbedded();
+    Shown.Display->Focus(true);
+    Form1->B1->SetFocus();
+    ASSERT_TRUE(Desktop->Await([&] {
+        const auto focus = EventsOf("StateChanged", "focused");
+        return !focus.empty() && focus.back().Detail1 == 1 && focus.back().Path == Walk({0, 4, 0});
+    }));
+    Desktop->Events.clear();
+    Shown.Display->Key(vkReturn);
+    ASSERT_TRUE(Desktop->Await([&] {
+        const auto focus = EventsOf("StateChanged", "focused");
+        return !focus.empty() && focus.back().Detail1 == 1;
+    }));
+    const std::string cell1 = CellPath(1);
+    std::size_t lastName = 0;
+    std::size_t focusOnCell1 = 0;
+    for (std::size_t i = 0; i < Desktop->Events.size(); ++i) {
+        const TAccessEvent& e = Desktop->Events[i];
+        if (e.Detail == "accessible-name") {
+            lastName = i + 1;
+        } else if (e.Detail == "focused" && e.Detail1 == 1 && e.Path == cell1) {
+            focusOnCell1 = i + 1;
+        }
+    }
+    EXPECT_GT(lastName, 0U) << "no name changed";
+    EXPECT_GT(focusOnCell1, lastName) << "the focus on cell 1 was not told after the names";
+}
+
 // A key with the symbol the X server would give it, pressed and released.
 void TypeKey(THeadlessDisplay& display, TKeyCode key, std::uint32_t keysym) {
     TInputEvent event;
