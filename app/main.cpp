@@ -6,9 +6,11 @@
 // (toolkit/backend/Backends.h).
 
 #include "app/CommandLine.h"
+#include "toolkit/access/AccessBridge.h"
 #include "toolkit/backend/Backends.h"
 #include "toolkit/forms/Application.h"
 #include "toolkit/pictures/GIFImage.h"
+#include "ui/DrillAccessibility.h"
 #include "ui/Unit1.h"
 
 #include <bitset>
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -121,6 +124,14 @@ int main(int argc, char** argv) {
         if (commandLine.Accessible || Application.Display().Settings().AccessibleMode) {
             Form1->EnableAccessibleMode();
         }
+        // On the accessibility bus only once the first frame is on the screen (the loop's first
+        // wait): a screen reader needs no earlier word, and the first frame waits for nothing.
+        std::unique_ptr<TAccessBridge> accessBridge;
+        Application.SetTimer(TDeadline{}, [&accessBridge] {
+            accessBridge = std::make_unique<TAccessBridge>(
+                Application, DrillAccessibleTree(Application, *Form1));
+            accessBridge->Start();
+        });
         Application.Run();
     } catch (const std::exception& error) {
         return ReportStartupFailure(error);

@@ -53,7 +53,8 @@ public:
     TDisplayCapabilities Capabilities() const override { return {}; }
     std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override;
     // The queue runs dry rather than waits: nothing else will ever post.
-    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline>) override {
+    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline>,
+                          std::span<TWatchedDescriptor>) override {
         return PollEvent(event) ? TWaitResult::Event : TWaitResult::NoMoreInput;
     }
     TDesktopSettings Settings() const override { return {}; }

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 template <std::unique_ptr<TDisplay> (*Open)()>
@@ -26,8 +27,9 @@ public:
     }
     const char* Name() const override { return FDisplay->Name(); }
     TDisplayCapabilities Capabilities() const override { return FDisplay->Capabilities(); }
-    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override {
-        const TWaitResult result = FDisplay->WaitEvent(event, deadline);
+    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline,
+                          std::span<TWatchedDescriptor> watched) override {
+        const TWaitResult result = FDisplay->WaitEvent(event, deadline, watched);
         Count(result == TWaitResult::Event, event);
         return result;
     }

@@ -18,6 +18,8 @@ build=(
   libfontconfig-dev libfreetype-dev libgif-dev libpugixml-dev
   # the Wayland backend: the client library, its cursors, the protocols and their scanner, XKB
   libwayland-dev wayland-protocols libxkbcommon-dev
+  # the accessibility bus, for screen readers (sd-bus)
+  libsystemd-dev
   # writing the icon theme's PNG files at build time
   libpng-dev
   # faces the toolkit substitutes for the window's named fonts
@@ -46,6 +48,11 @@ test=(
   util-linux
   # the check of every shell script, and the clean-tree check's throwaway checkouts
   shellcheck git
+  # a private bus, the accessibility bus and its registry, and the library screen readers read
+  # it with, for the accessibility tests
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+  # the screen reader itself, speaking through speech-dispatcher into a file
+  orca speech-dispatcher python3-speechd
   # the package checks: desktop entry, AppStream metadata, manual page, the Debian package and
   # the libraries it depends on
   desktop-file-utils appstream man-db dpkg-dev lintian

@@ -2,8 +2,7 @@
 # run-benchmarks.sh BUILD_DIR
 # Runs the in-process benchmarks (BUILD_DIR/bench/drill_benchmarks; the X11 ones on a private
 # display, with and without MIT-SHM; the Wayland ones under a private headless sway), then
-# measures the real
-# drill as a whole process on a private virtual display, next to two floors: the same first view
+# measures the real drill as a whole process on a private virtual display, next to two floors: the same first view
 # drawn by a program written by hand on the same libraries without the toolkit
 # (bench/floor/, drill_same_frame_floor), and a bare XCB program showing a white window of the
 # same size (drill_floor_window). The three take turns, RUNS times each (default 15) after one
@@ -11,10 +10,11 @@
 # from starting the program to its first frame on the screen, the CPU time it used by then, its
 # peak resident memory by then, the CPU time of the two seconds after it, and the time from a
 # press on an open cell to the cell's fill on the screen; and the ratio of the drill's median to
-# the same-frame floor's. Then the drill's start-up with the largest X resources it reads
-# (RESOURCE_MANAGER of 4 MB, of other programs' lines and of the shortest lines kept) beside
-# an empty database. Then the drill and the same-frame floor once more over TCP, as on a
-# remote display (no shared memory), through the project's link (x11_link_proxy) at 0, 5 and
+# the same-frame floor's. The drill runs a second time with the desktop's accessibility bus
+# running, which it joins after its first frame. Then the drill's start-up with the largest X
+# resources it reads (RESOURCE_MANAGER of 4 MB, of other programs' lines and of the shortest
+# lines kept) beside an empty database. Then the drill and the same-frame floor once more over
+# TCP, as on a remote display (no shared memory), through the project's link (x11_link_proxy) at 0, 5 and
 # 20 ms one way and at 5 ms with 100 Mbit/s, REMOTE_RUNS times each (default 5): the medians of
 # the bytes each way from the start until half a second after the first frame, the round trips
 # waited for until the first frame, the first frame, a press's fill and a new task's repaint,
@@ -172,16 +172,39 @@ if [ "${1:-}" = --startup ]; then
   samples=$(mktemp -d "${TMPDIR:-/tmp}/startup.XXXXXX")
   trap 'rm -rf "$samples"' EXIT
   press_at "$build"
-  # The bare floor's pixel of its first frame is its white.
+  # The drill once more with the desktop's accessibility bus running (a session bus of its own,
+  # where the bus's launcher and registry are started and warm), which the drill joins after its
+  # first frame; where dbus-daemon or at-spi2-core is missing, that row is left out.
+  bus_address=''
+  if command -v dbus-daemon >/dev/null && command -v dbus-send >/dev/null &&
+    [ -x /usr/libexec/at-spi-bus-launcher ]; then
+    # Without DISPLAY, so that the launcher leaves the display's AT_SPI_BUS unset and the plain
+    # drill finds no bus there.
+    env -u DISPLAY dbus-daemon --session --nofork --print-address=1 >"$samples/bus-address" 2>/dev/null &
+    bus_pid=$!
+    trap 'kill "$bus_pid" 2>/dev/null; rm -rf "$samples"' EXIT
+    for _ in $(seq 100); do
+      bus_address=$(head -n 1 "$samples/bus-address")
+      [ -n "$bus_address" ] && break
+      sleep 0.05
+    done
+    DBUS_SESSION_BUS_ADDRESS=$bus_address XDG_RUNTIME_DIR=$samples dbus-send --session \
+      --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 ||
+      bus_address=''
+  fi
   run() {
     case "$1" in
-      drill) "$probe" "${first_frame[@]}" "${press[@]}" -- "$build/app/evens" ;;
+      drill) env -u DBUS_SESSION_BUS_ADDRESS "$probe" "${first_frame[@]}" "${press[@]}" -- \
+        "$build/app/evens" ;;
+      bus) DBUS_SESSION_BUS_ADDRESS=$bus_address XDG_RUNTIME_DIR=$samples \
+        "$probe" "${first_frame[@]}" "${press[@]}" -- "$build/app/evens" ;;
       same) "$probe" "${first_frame[@]}" "${press[@]}" -- \
         "$build/bench/floor/drill_same_frame_floor" ;;
       bare) "$probe" 267 204 ffffff -- "$build/bench/drill_floor_window" ;;
     esac
   }
   programs=(drill same bare)
+  [ -z "$bus_address" ] || programs+=(bus)
   for program in "${programs[@]}"; do
     run "$program" >/dev/null
   done
@@ -213,6 +236,7 @@ if [ "${1:-}" = --startup ]; then
     local title=$1 column=$2 scale=${3:-1}
     echo "$title"
     row drill drill "$column" "$scale"
+    [ -z "$bus_address" ] || row "drill, accessibility bus" bus "$column" "$scale"
     row "same-frame floor" same "$column" "$scale"
     [ "$column" = 5 ] || row "bare-window floor" bare "$column" "$scale"
     ratio "$column"

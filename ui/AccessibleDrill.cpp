@@ -2,6 +2,7 @@
 
 #include "ui/AccessibleLook.h"
 #include "ui/AccessibleMarks.h"
+#include "ui/CellPress.h"
 #include "ui/GridMoves.h"
 #include "ui/KeyStop.h"
 #include "ui/Unit1.h"
@@ -126,11 +127,5 @@ void TAccessibleDrill::TaskSet() {
 }
 
 void TAccessibleDrill::PressCell(int k) {
-    TShape& shape = *FForm.CellShapes()[std::size_t(k - 1)];
-    const TRect box = shape.BoundsRect();
-    const THit hit = FForm.HitTest({box.Left + box.Width() / 2, box.Top + box.Height() / 2});
-    // A judged cell's label lies above its shape and takes the press without a handler.
-    if (hit.Control == &shape) {
-        shape.MouseDown(mbLeft, ssLeft, hit.Local.X, hit.Local.Y);
-    }
+    PressCellAtMiddle(FForm, k);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# IdleTest.sh DRILL
+# IdleTest.sh DRILL [bus]
 # The drill on the display in DISPLAY waits for input without using the processor: while it
-# idles, right after start and after a press, its processor time stays flat.
+# idles, right after start and after a press, its processor time stays flat. With "bus", on a
+# session bus of its own with the accessibility bus running, which the drill then serves too.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -18,6 +19,8 @@ check_idle() {
   [ $((after - before)) -le "$AllowedTicks" ] ||
     fail "the drill used $((after - before)) ticks of processor time in 2 s of idling $1"
 }
+
+[ "${2:-}" != bus ] || run_on_own_session_bus "$0" "$@"
 
 start_drill "$1"
 await_main_window

@@ -108,6 +108,18 @@ poll() {
   return 1
 }
 
+# run_on_own_session_bus SCRIPT ARGUMENTS...: runs the test script again on a session bus of its
+# own, where the accessibility bus and its registry start when the drill first asks for them,
+# and ends with its exit code; returns at once inside that run. The accessibility bus puts its
+# socket under XDG_RUNTIME_DIR: here, in the scratch folder.
+run_on_own_session_bus() {
+  [ -z "${DRILL_SESSION_BUS:-}" ] || return 0
+  command -v dbus-run-session >/dev/null || give_up "dbus-run-session is missing (package dbus-bin)"
+  [ -x /usr/libexec/at-spi-bus-launcher ] || give_up "at-spi2-core is not installed"
+  XDG_RUNTIME_DIR=$scratch DRILL_SESSION_BUS=1 dbus-run-session -- "$@"
+  exit $?
+}
+
 # start_drill EXECUTABLE [ARGUMENTS...]: starts it in the background, its output kept for the
 # report. The pointer is parked outside the window first, so that no button under it lights up.
 start_drill() {

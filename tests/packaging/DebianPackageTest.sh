@@ -20,7 +20,7 @@ for want in Package=evens "Version=$version" Section=education Priority=optional
 done
 depends=$(field Depends)
 # The faces are named by hand; the libraries come from dpkg-shlibdeps.
-for package in fonts-liberation2 libc6 libxcb1 libfontconfig1 libfreetype6; do
+for package in fonts-liberation2 libc6 libxcb1 libfontconfig1 libfreetype6 libsystemd0; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 

@@ -110,6 +110,9 @@ public:
     virtual void SetPointer(TPointerShape shape) = 0;
     // Moves the outer frame's top-left corner, where the display can place frames.
     virtual void MoveFrameTo(int left, int top) = 0;
+    // Where the client area's top-left corner is on the screen, in the screen's pixels; none
+    // where the display cannot tell.
+    virtual std::optional<TPoint> ClientOrigin() { return std::nullopt; }
     // The window's contents are now drawn at params.ScaleFactor, at params' client size, with
     // params' icons; the frame stays where it is. Image() is then of the new size, its pixels
     // unset until the toolkit paints them all.
@@ -146,6 +149,12 @@ struct TInputEvent {
     // Modifiers and the buttons held before this event; the toolkit marks double presses.
     TShiftState Shift;
     TKeyCode Key = vkOther;
+    // Keys, for a screen reader that listens to the keyboard: the platform's symbol for the key
+    // as pressed (an X keysym), its hardware code and the platform's modifier bits; 0 where the
+    // platform has none.
+    std::uint32_t KeySymbol = 0;
+    std::uint32_t KeyScancode = 0;
+    std::uint32_t KeyModifiers = 0;
     // Milliseconds from an arbitrary start, for telling double presses.
     std::uint32_t Time = 0;
     // Dots per inch (DensityChanged).
@@ -159,6 +168,19 @@ enum class TWaitResult {
     Deadline,
     // No input can ever come again (a test's script ran out).
     NoMoreInput,
+    // A watched descriptor is ready (TWatchedDescriptor::Ready says how) before any input came.
+    Descriptor,
+};
+
+// A descriptor that the wait for input watches beside the display's own, so that one thread
+// serves the window and another connection (a bus, say) without either waiting on the other.
+struct TWatchedDescriptor {
+    // Negative: left out of the wait.
+    int Descriptor = -1;
+    // What to wait for, in the bits of poll(2) (POLLIN, POLLOUT).
+    short Events = 0;
+    // What the wait found, in the same bits (with POLLHUP and POLLERR); 0 when it did not look.
+    short Ready = 0;
 };
 
 class TDisplay {
@@ -169,10 +191,15 @@ public:
     virtual TDisplayCapabilities Capabilities() const = 0;
     // Raises EDisplayError when the display cannot make the window (a size it cannot show).
     virtual std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) = 0;
-    // Takes the next event, waiting until one comes or the deadline, if any, passes; with no
-    // deadline the wait costs nothing while nothing comes. A broken connection raises
-    // EDisplayError.
-    virtual TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) = 0;
+    // Takes the next event, waiting until one comes, the deadline, if any, passes, or one of
+    // watched is ready (its Ready set, the others' cleared); with no deadline the wait costs
+    // nothing while nothing comes. Input already there is taken before the watched are looked
+    // at. A broken connection raises EDisplayError.
+    virtual TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline,
+                                  std::span<TWatchedDescriptor> watched) = 0;
+    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) {
+        return WaitEvent(event, deadline, {});
+    }
     // Takes the next event only if one is already there.
     virtual bool PollEvent(TInputEvent& event) = 0;
     // The desktop's settings as they are now; a change arrives as a SettingsChanged event.
@@ -180,4 +207,7 @@ public:
     // The room windows have on the screen, where the display knows it; a change arrives as a
     // SettingsChanged event too.
     virtual std::optional<TScreenRoom> ScreenRoom() = 0;
+    // The address of the desktop's accessibility bus, where the display publishes one (on X11
+    // the root window's AT_SPI_BUS); none where it does not or it is not set.
+    virtual std::optional<std::string> AccessibilityBusAddress() { return std::nullopt; }
 };

@@ -14,6 +14,14 @@
 
 TApplication Application;
 
+namespace {
+
+bool IsKey(const TInputEvent& event) {
+    return event.Kind == TInputEvent::KeyDown || event.Kind == TInputEvent::KeyUp;
+}
+
+} // namespace
+
 TApplication::TApplication() : TComponent(nullptr), FTitle(TitleOfThisExecutable()) {}
 
 TApplication::~TApplication() {
@@ -136,35 +144,134 @@ bool TApplication::DispatchNext(bool wait) {
             return false;
         }
     }
+    HandleTaken(event);
+    return true;
+}
+
+void TApplication::HandleTaken(const TInputEvent& event) {
     PaintIfFrameDue();
-    try {
-        Dispatch(event);
-    } catch (const EDisplayError&) {
-        throw;
-    } catch (const std::exception& error) {
-        ShowException(error);
+    if (!FHeldInput.empty() || (IsKey(event) && FKeyFilter && FKeyFilter(event))) {
+        // Behind the key held, in order.
+        FHeldInput.push_back(event);
+        return;
+    }
+    HandleReleased(event);
+}
+
+bool TApplication::HandleUntil(const std::function<bool()>& done, TDeadline until) {
+    while (!done()) {
+        TInputEvent event;
+        if (!Display().PollEvent(event)) {
+            PaintAll();
+            if (std::chrono::steady_clock::now() >= until) {
+                return false;
+            }
+            switch (WaitOnce(event, until)) {
+            case TWaitOutcome::Event:
+                break;
+            case TWaitOutcome::NoMoreInput:
+                return done();
+            case TWaitOutcome::Served:
+                continue;
+            }
+        }
+        HandleTaken(event);
     }
     return true;
 }
 
 bool TApplication::WaitForEvent(TInputEvent& event) {
     for (;;) {
-        const std::optional<TDeadline> deadline = NextTimerDeadline();
-        switch (Display().WaitEvent(event, deadline)) {
-        case TWaitResult::Event:
+        switch (WaitOnce(event, std::nullopt)) {
+        case TWaitOutcome::Event:
             return true;
-        case TWaitResult::NoMoreInput:
+        case TWaitOutcome::NoMoreInput:
             return false;
-        case TWaitResult::Deadline:
-            RunTimersDueBy(*deadline);
-            // What the timers changed is shown before the wait goes on.
-            PaintAll();
+        case TWaitOutcome::Served:
             if (FTerminated) {
                 return false;
             }
             break;
         }
     }
+}
+
+TApplication::TWaitOutcome TApplication::WaitOnce(TInputEvent& event,
+                                                  std::optional<TDeadline> limit) {
+    std::optional<TDeadline> deadline = PrepareSources(NextTimerDeadline());
+    if (limit && (!deadline || *limit < *deadline)) {
+        deadline = limit;
+    }
+    switch (Display().WaitEvent(event, deadline, FWatched)) {
+    case TWaitResult::Event:
+        return TWaitOutcome::Event;
+    case TWaitResult::NoMoreInput:
+        return TWaitOutcome::NoMoreInput;
+    case TWaitResult::Deadline:
+        // Where time passes as a test says, the deadline is the time now.
+        DispatchSources(*deadline);
+        RunTimersDueBy(*deadline);
+        break;
+    case TWaitResult::Descriptor:
+        DispatchSources(std::chrono::steady_clock::now());
+        RunTimersDueBy(std::chrono::steady_clock::now());
+        break;
+    }
+    // What the timers and sources changed is shown before the wait goes on.
+    PaintAll();
+    return TWaitOutcome::Served;
+}
+
+void TApplication::AddLoopSource(TLoopSource& source) {
+    if (std::find(FSources.begin(), FSources.end(), &source) == FSources.end()) {
+        FSources.push_back(&source);
+    }
+}
+
+void TApplication::RemoveLoopSource(TLoopSource& source) {
+    std::erase(FSources, &source);
+}
+
+std::optional<TDeadline> TApplication::PrepareSources(std::optional<TDeadline> deadline) {
+    // Over a copy: a source may give up (remove itself) while it prepares.
+    FPrepared = FSources;
+    FSourceWatches.clear();
+    FWatched.clear();
+    for (TLoopSource* source : FPrepared) {
+        TLoopWatch watch;
+        if (IsLoopSource(source)) {
+            watch = source->PrepareWait();
+        }
+        FSourceWatches.push_back(watch);
+        FWatched.push_back({watch.Descriptor, watch.Events, 0});
+        if (watch.Deadline && (!deadline || *watch.Deadline < *deadline)) {
+            deadline = watch.Deadline;
+        }
+    }
+    return deadline;
+}
+
+void TApplication::DispatchSources(TDeadline now) {
+    for (std::size_t i = 0; i < FPrepared.size(); ++i) {
+        TLoopSource* source = FPrepared[i];
+        const short ready = FWatched[i].Ready;
+        const std::optional<TDeadline>& due = FSourceWatches[i].Deadline;
+        // A turn may remove the sources after it.
+        if ((ready == 0 && !(due && *due <= now)) || !IsLoopSource(source)) {
+            continue;
+        }
+        try {
+            source->Dispatch(ready);
+        } catch (const EDisplayError&) {
+            throw;
+        } catch (const std::exception& error) {
+            ShowException(error);
+        }
+    }
+}
+
+bool TApplication::IsLoopSource(const TLoopSource* source) const {
+    return std::find(FSources.begin(), FSources.end(), source) != FSources.end();
 }
 
 int TApplication::SetTimer(TDeadline when, std::function<void()> action) {
@@ -201,7 +308,47 @@ void TApplication::RunTimersDueBy(TDeadline deadline) {
     }
 }
 
-void TApplication::Dispatch(const TInputEvent& event) {
+void TApplication::SetKeyFilter(TKeyFilter filter) {
+    FKeyFilter = std::move(filter);
+    if (!FKeyFilter && !FHeldInput.empty()) {
+        ReleaseHeldKey(false);
+    }
+}
+
+void TApplication::ReleaseHeldKey(bool consumed) {
+    if (FHeldInput.empty()) {
+        return;
+    }
+    const TInputEvent key = FHeldInput.front();
+    FHeldInput.pop_front();
+    if (!consumed) {
+        HandleReleased(key);
+    }
+    ReleaseWaitingInput();
+}
+
+void TApplication::ReleaseWaitingInput() {
+    while (!FHeldInput.empty()) {
+        const TInputEvent next = FHeldInput.front();
+        if (IsKey(next) && FKeyFilter && FKeyFilter(next)) {
+            return;
+        }
+        FHeldInput.pop_front();
+        HandleReleased(next);
+    }
+}
+
+void TApplication::HandleReleased(const TInputEvent& event) {
+    try {
+        DispatchToForms(event);
+    } catch (const EDisplayError&) {
+        throw;
+    } catch (const std::exception& error) {
+        ShowException(error);
+    }
+}
+
+void TApplication::DispatchToForms(const TInputEvent& event) {
     if (event.Kind == TInputEvent::SettingsChanged && event.Window == nullptr) {
         // Every window, modal box or not; over a copy of the list, which an error box opened
         // meanwhile would change.

@@ -12,6 +12,9 @@
 // Timers: the loop's wait for input ends at the earliest timer's deadline, and with none it
 // waits without end, so a program that sets no timer costs nothing while idle.
 //
+// Other connections: sources added with AddLoopSource (LoopSource.h) are waited on together
+// with the display's input and served in the same thread.
+//
 // Error policy: an error that escapes an event handler or a timer is shown in a message box and
 // the loop goes on; a broken display connection (EDisplayError) ends the loop and leaves Run.
 
@@ -19,9 +22,11 @@
 #include "toolkit/controls/Component.h"
 #include "toolkit/controls/Control.h"
 #include "toolkit/forms/ApplicationTitle.h"
+#include "toolkit/forms/LoopSource.h"
 
 #include <array>
 #include <chrono>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -62,6 +67,10 @@ public:
     bool Terminated() const { return FTerminated; }
     // Handles whatever input is waiting, then repaints every form.
     void ProcessMessages();
+    // Handles input, timers and sources as the loop does, waiting as it does, until done()
+    // holds (true) or until passes (false); also true or false when no input can come any more,
+    // as done() then says. For a caller that must see a conversation through (a test).
+    bool HandleUntil(const std::function<bool()>& done, TDeadline until);
 
     // The longest the loop goes on handling queued input without painting: 16 ms, just under
     // the 16.7 ms refresh of the usual 60 Hz screen, so that with one more input's handling on
@@ -80,6 +89,20 @@ public:
     void CancelTimer(int id);
     // The earliest deadline of the timers set, if any.
     std::optional<TDeadline> NextTimerDeadline() const;
+
+    // The loop waits on source too from its next wait on, until it is removed; a source removed
+    // during a turn gets no more. The application does not own it.
+    void AddLoopSource(TLoopSource& source);
+    void RemoveLoopSource(TLoopSource& source);
+
+    // A screen reader's keyboard: each key goes to filter before any form sees it, and the
+    // filter may hold it (returning true) until it knows whether the key was the reader's;
+    // input that comes meanwhile waits behind it, in order. ReleaseHeldKey then drops the key
+    // (consumed) or hands it to its form, and goes on with what waited. Without a filter, or
+    // when it is taken away, keys go to the forms at once and what was held goes on.
+    using TKeyFilter = std::function<bool(const TInputEvent& key)>;
+    void SetKeyFilter(TKeyFilter filter);
+    void ReleaseHeldKey(bool consumed);
 
     // The application title: the executable's file name, see TitleFromExecutablePath.
     const std::string& Title() const { return FTitle; }
@@ -112,12 +135,28 @@ public:
 private:
     friend void CompleteFormCreation(TApplication& application, TForm* form);
     bool DispatchNext(bool wait);
+    // Handles an input taken, reporting an error that escapes its handler.
+    void HandleTaken(const TInputEvent& event);
+    enum class TWaitOutcome { Event, NoMoreInput, Served };
+    // One wait, until input (Event, event filled in), the end of input, or the turn of timers
+    // or sources (Served, painted after) at their deadlines, their readiness or limit.
+    TWaitOutcome WaitOnce(TInputEvent& event, std::optional<TDeadline> limit);
     // Takes the next event, running the timers whose deadlines come first; false when no more
     // input can come.
     bool WaitForEvent(TInputEvent& event);
     // Runs the timers due by deadline.
     void RunTimersDueBy(TDeadline deadline);
-    void Dispatch(const TInputEvent& event);
+    // Asks each source what to wait for; gives the earliest of deadline and theirs.
+    std::optional<TDeadline> PrepareSources(std::optional<TDeadline> deadline);
+    // Gives a turn to each source whose descriptor the wait found ready or whose deadline is
+    // by now.
+    void DispatchSources(TDeadline now);
+    bool IsLoopSource(const TLoopSource* source) const;
+    void DispatchToForms(const TInputEvent& event);
+    // Hands on what waits behind a held key, up to the next key the filter holds.
+    void ReleaseWaitingInput();
+    // Hands an input to its form, reporting an error that escapes its handler.
+    void HandleReleased(const TInputEvent& event);
     void PaintAll();
     // Called as each input is taken: paints first when the screen has been behind for a frame.
     void PaintIfFrameDue();
@@ -149,6 +188,14 @@ private:
     // Ordered by deadline, then by the order they were set.
     std::vector<TTimer> FTimers;
     int FLastTimerId = 0;
+    TKeyFilter FKeyFilter;
+    // The key the filter holds first, and what came after it.
+    std::deque<TInputEvent> FHeldInput;
+    std::vector<TLoopSource*> FSources;
+    // The sources asked before the last wait, and what each asked for, in the same order.
+    std::vector<TLoopSource*> FPrepared;
+    std::vector<TLoopWatch> FSourceWatches;
+    std::vector<TWatchedDescriptor> FWatched;
 };
 
 // Reports an error that escaped start-up: a box titled "Application Error" naming it, or standard

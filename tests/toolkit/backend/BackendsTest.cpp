@@ -19,7 +19,8 @@ public:
     std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams&) override {
         throw EDisplayError("not in this test");
     }
-    TWaitResult WaitEvent(TInputEvent&, std::optional<TDeadline>) override {
+    TWaitResult WaitEvent(TInputEvent&, std::optional<TDeadline>,
+                          std::span<TWatchedDescriptor>) override {
         return TWaitResult::NoMoreInput;
     }
     bool PollEvent(TInputEvent&) override { return false; }

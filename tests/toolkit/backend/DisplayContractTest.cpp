@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
+#include <poll.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,6 +36,19 @@ using TClock = std::chrono::steady_clock;
 constexpr auto Patience = 10s;
 constexpr std::uint32_t FirstColour = 0xFF204060U;
 constexpr std::uint32_t SecondColour = 0xFFC0A080U;
+
+// Closes both ends of a pipe at the end of a test.
+struct TPipeEnds {
+    int Read;
+    int Write;
+    TPipeEnds(int read, int write) : Read(read), Write(write) {}
+    ~TPipeEnds() {
+        close(Read);
+        close(Write);
+    }
+    TPipeEnds(const TPipeEnds&) = delete;
+    TPipeEnds& operator=(const TPipeEnds&) = delete;
+};
 
 TWindowParams WindowAt(const char* caption, int left, int top, int width, int height) {
     TWindowParams params;
@@ -288,6 +303,34 @@ TEST_P(DisplayContract, EndsAWaitAtItsDeadlineOrWithTheEventQueued) {
     auto window = Shown(WindowAt("Queued", 40, 40, 160, 100));
     Probe().RequestClose(*window);
     EXPECT_EQ(Display().WaitEvent(event, TClock::now() + Patience), TWaitResult::Event);
+    EXPECT_EQ(event.Kind, TInputEvent::CloseRequest);
+}
+
+// Another connection served in the same wait: a ready descriptor ends it, input already there
+// still comes first, and a quiet one lets the deadline end it.
+TEST_P(DisplayContract, EndsAWaitWhenAWatchedDescriptorIsReady) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const TPipeEnds closer{ends[0], ends[1]};
+    TWatchedDescriptor watched[] = {{-1, POLLIN, 0}, {ends[0], POLLIN, 0}};
+    TInputEvent event;
+    EXPECT_EQ(Display().WaitEvent(event, TClock::now() + 30ms, watched), TWaitResult::Deadline);
+    EXPECT_EQ(watched[1].Ready, 0);
+
+    ASSERT_EQ(write(ends[1], "x", 1), 1);
+    EXPECT_EQ(Display().WaitEvent(event, std::nullopt, watched), TWaitResult::Descriptor);
+    EXPECT_EQ(watched[0].Ready, 0);
+    EXPECT_NE(watched[1].Ready & POLLIN, 0);
+
+    auto window = Shown(WindowAt("Watched", 40, 40, 160, 100));
+    Probe().RequestClose(*window);
+    // The close request is on its way; once it is there it comes before the ready pipe.
+    const TDeadline giveUp = TClock::now() + Patience;
+    TWaitResult result = TWaitResult::Descriptor;
+    while (result == TWaitResult::Descriptor && TClock::now() < giveUp) {
+        result = Display().WaitEvent(event, giveUp, watched);
+    }
+    ASSERT_EQ(result, TWaitResult::Event);
     EXPECT_EQ(event.Kind, TInputEvent::CloseRequest);
 }
 

@@ -1,5 +1,7 @@
 #include "toolkit/backend/headless/HeadlessDisplay.h"
 
+#include "toolkit/backend/DescriptorWait.h"
+
 #include <algorithm>
 #include <string>
 
@@ -86,11 +88,33 @@ std::unique_ptr<TNativeWindow> THeadlessDisplay::CreateNativeWindow(const TWindo
     return window;
 }
 
-TWaitResult THeadlessDisplay::WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) {
+TWaitResult THeadlessDisplay::WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline,
+                                        std::span<TWatchedDescriptor> watched) {
+    for (TWatchedDescriptor& other : watched) {
+        other.Ready = 0;
+    }
     if (PollEvent(event)) {
         return TWaitResult::Event;
     }
+    if (!watched.empty()) {
+        return WaitWatched(deadline, watched);
+    }
     return deadline ? TWaitResult::Deadline : TWaitResult::NoMoreInput;
+}
+
+TWaitResult THeadlessDisplay::WaitWatched(std::optional<TDeadline> deadline,
+                                          std::span<TWatchedDescriptor> watched) {
+    FPollSet.clear();
+    for (const TWatchedDescriptor& other : watched) {
+        FPollSet.push_back({other.Descriptor, other.Events, 0});
+    }
+    if (!PollUntil(FPollSet, deadline, "the watched descriptors")) {
+        return TWaitResult::Deadline;
+    }
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        watched[i].Ready = FPollSet[i].revents;
+    }
+    return TWaitResult::Descriptor;
 }
 
 bool THeadlessDisplay::PollEvent(TInputEvent& event) {

@@ -8,6 +8,9 @@
 #include "toolkit/backend/Display.h"
 
 #include <deque>
+#include <optional>
+#include <poll.h>
+#include <span>
 #include <vector>
 
 class THeadlessDisplay;
@@ -26,6 +29,8 @@ public:
     void Present(std::span<const TRect> rects) override;
     void SetPointer(TPointerShape shape) override;
     void MoveFrameTo(int left, int top) override;
+    // No frame here: the client area is where the frame was placed.
+    std::optional<TPoint> ClientOrigin() override { return FramePosition(); }
     void Rescale(const TWindowParams& params) override;
 
     // What the window was made with, with the size, factor and icons of the last Rescale and
@@ -67,8 +72,11 @@ public:
     std::unique_ptr<TNativeWindow> CreateNativeWindow(const TWindowParams& params) override;
     // Hands out the queued events; once the queue is empty, the deadline has come at once where
     // there is one (time here passes only as the caller says), and otherwise no more input can
-    // come.
-    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override;
+    // come. With descriptors to watch the wait is real instead, as they are the one input that
+    // can still come: until one is ready or the deadline passes on the steady clock.
+    using TDisplay::WaitEvent;
+    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline,
+                          std::span<TWatchedDescriptor> watched) override;
     bool PollEvent(TInputEvent& event) override;
 
     // What a desktop would ask: the defaults until a test sets others. SetSettings changes them
@@ -113,6 +121,9 @@ public:
 private:
     friend class THeadlessWindow;
     void Forget(THeadlessWindow* window);
+    TWaitResult WaitWatched(std::optional<TDeadline> deadline,
+                            std::span<TWatchedDescriptor> watched);
+    std::vector<pollfd> FPollSet;
     std::deque<TInputEvent> FQueue;
     std::vector<THeadlessWindow*> FWindows;
     std::vector<TWindowParams> FCreated;

@@ -1,5 +1,7 @@
 #include "toolkit/backend/wayland/WaylandConnection.h"
 
+#include "toolkit/backend/DescriptorWait.h"
+
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -33,15 +35,6 @@ constexpr wl_registry_listener RegistryListener = {TWaylandConnection::OnGlobal,
                                                    TWaylandConnection::OnGlobalRemove};
 
 // The milliseconds from now to deadline, rounded up so that a wait never ends before it.
-int MillisecondsUntil(TDeadline deadline) {
-    const auto left = deadline - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero()) {
-        return 0;
-    }
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    return int(std::min<long long>(ms, 24LL * 3600 * 1000));
-}
-
 } // namespace
 
 const char* WaylandUnavailable() {
@@ -180,30 +173,29 @@ void TWaylandConnection::Roundtrip() {
     CheckResult(wl_display_roundtrip(FDisplay));
 }
 
-bool TWaylandConnection::Dispatch(std::optional<TDeadline> deadline) {
+bool TWaylandConnection::Dispatch(std::optional<TDeadline> deadline,
+                                  std::span<TWatchedDescriptor> watched) {
     while (wl_display_prepare_read(FDisplay) != 0) {
         CheckResult(wl_display_dispatch_pending(FDisplay));
     }
+    bool ready = false;
     try {
         Flush();
+        FPollSet.clear();
+        FPollSet.push_back({wl_display_get_fd(FDisplay), POLLIN, 0});
+        for (const TWatchedDescriptor& other : watched) {
+            FPollSet.push_back({other.Descriptor, other.Events, 0});
+        }
+        ready = PollUntil(FPollSet, deadline, "the Wayland compositor", FName);
     } catch (...) {
         wl_display_cancel_read(FDisplay);
         throw;
     }
-    pollfd descriptor{wl_display_get_fd(FDisplay), POLLIN, 0};
-    int ready = 0;
-    for (;;) {
-        ready = poll(&descriptor, 1, deadline ? MillisecondsUntil(*deadline) : -1);
-        if (ready >= 0 || errno != EINTR) {
-            break;
-        }
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        watched[i].Ready = ready ? FPollSet[i + 1].revents : short(0);
     }
-    if (ready <= 0) {
-        const int error = errno;
+    if (!ready || FPollSet[0].revents == 0) {
         wl_display_cancel_read(FDisplay);
-        if (ready < 0) {
-            Lost(error);
-        }
         return false;
     }
     CheckResult(wl_display_read_events(FDisplay));

@@ -16,7 +16,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <span>
 #include <string>
+#include <vector>
 
 struct wl_display;
 struct wl_registry;
@@ -56,9 +59,10 @@ public:
     void Check() const;
     // Sends what is queued; raises when the compositor cannot be written to any more.
     void Flush();
-    // Handles what the compositor has sent, waiting for it until deadline (without end when
-    // none, not at all when the deadline has passed); false when nothing came in time.
-    bool Dispatch(std::optional<TDeadline> deadline);
+    // Handles what the compositor has sent, waiting for it or for one of watched until
+    // deadline (without end when none, not at all when the deadline has passed); each of
+    // watched gets what the wait found. False when nothing came from the compositor.
+    bool Dispatch(std::optional<TDeadline> deadline, std::span<TWatchedDescriptor> watched = {});
     // Sends everything and handles every answer the compositor gives to it.
     void Roundtrip();
 
@@ -73,6 +77,8 @@ private:
     void Release();
 
     std::string FName;
+    // The descriptors of a wait, kept so that waiting allocates nothing.
+    std::vector<pollfd> FPollSet;
     wl_display* FDisplay = nullptr;
     wl_registry* FRegistry = nullptr;
     wl_compositor* FCompositor = nullptr;

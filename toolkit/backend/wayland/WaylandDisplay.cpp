@@ -6,6 +6,7 @@
 #include "toolkit/backend/wayland/WaylandInput.h"
 #include "toolkit/backend/wayland/WaylandWindow.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -45,22 +46,36 @@ public:
             params);
     }
 
-    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override {
+    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline,
+                          std::span<TWatchedDescriptor> watched) override {
+        for (TWatchedDescriptor& other : watched) {
+            other.Ready = 0;
+        }
+        const auto anyReady = [&watched] {
+            return std::any_of(watched.begin(), watched.end(),
+                               [](const TWatchedDescriptor& other) { return other.Ready != 0; });
+        };
         for (;;) {
             FInput.RepeatDue(std::chrono::steady_clock::now());
             if (FEvents.Pop(event)) {
                 return TWaitResult::Event;
             }
-            // Not every message of the compositor is input: the wait goes on until one is, a
-            // key held down repeats, or the deadline passes.
+            if (anyReady()) {
+                return TWaitResult::Descriptor;
+            }
+            // Not every message of the compositor is input: the wait goes on until one is,
+            // another descriptor is ready, a key held down repeats, or the deadline passes.
             std::optional<TDeadline> until = FInput.NextRepeat();
             if (deadline && (!until || *deadline < *until)) {
                 until = deadline;
             }
-            if (!FConnection.Dispatch(until) && deadline &&
+            if (!FConnection.Dispatch(until, watched) && deadline &&
                 std::chrono::steady_clock::now() >= *deadline) {
                 FInput.RepeatDue(std::chrono::steady_clock::now());
-                return FEvents.Pop(event) ? TWaitResult::Event : TWaitResult::Deadline;
+                if (FEvents.Pop(event)) {
+                    return TWaitResult::Event;
+                }
+                return anyReady() ? TWaitResult::Descriptor : TWaitResult::Deadline;
             }
         }
     }

@@ -5,6 +5,8 @@
 #include "toolkit/backend/x11/X11EventQueue.h"
 #include "toolkit/backend/x11/X11EventReader.h"
 #include "toolkit/backend/x11/X11FrameProperties.h"
+#include "toolkit/backend/x11/X11Reply.h"
+#include "toolkit/backend/x11/X11Resources.h"
 #include "toolkit/backend/x11/X11ServerEvents.h"
 #include "toolkit/backend/x11/X11SettingsWatch.h"
 #include "toolkit/backend/x11/X11StartupNotice.h"
@@ -12,6 +14,7 @@
 #include "toolkit/backend/x11/X11Window.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -58,17 +61,26 @@ public:
         return window;
     }
 
-    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline) override {
-        // Without a deadline the wait has no end: a broken connection raises, so an event is
-        // what returns. The socket is waited for only with nothing queued, and exposures are
-        // answered in Next, so the program comes here to rest after its first frame.
-        const TDeadline until = deadline.value_or(TDeadline::max());
+    TWaitResult WaitEvent(TInputEvent& event, std::optional<TDeadline> deadline,
+                          std::span<TWatchedDescriptor> watched) override {
+        // Without a deadline or another descriptor the wait has no end: a broken connection
+        // raises, so an event is what returns. The socket is waited for only with nothing
+        // queued, and exposures are answered in Next, so the program comes here to rest after
+        // its first frame.
+        for (TWatchedDescriptor& other : watched) {
+            other.Ready = 0;
+        }
         while (!Next(event, false)) {
             // Settling asks questions, during which events may have been queued.
             if (SettlePointers()) {
                 continue;
             }
-            if (!FServerEvents.WaitReadable(until)) {
+            switch (FServerEvents.WaitReadable(deadline, watched)) {
+            case TX11Readiness::Server:
+                break;
+            case TX11Readiness::Watched:
+                return TWaitResult::Descriptor;
+            case TX11Readiness::Deadline:
                 return TWaitResult::Deadline;
             }
         }
@@ -81,6 +93,25 @@ public:
     std::uint64_t BytesSent() {
         FConnection.Flush();
         return xcb_total_written(FConnection.Get());
+    }
+
+    // Set by the accessibility bus's launcher for the programs of the display's session. A bus
+    // address is a line; one longer than any real address is taken for none.
+    std::optional<std::string> AccessibilityBusAddress() override {
+        constexpr std::size_t LongestBusAddress = 4096;
+        xcb_connection_t* c = FConnection.Get();
+        const TX11Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 1, std::strlen("AT_SPI_BUS"), "AT_SPI_BUS"), nullptr));
+        if (!atom || atom->atom == XCB_ATOM_NONE) {
+            FConnection.Check();
+            return std::nullopt;
+        }
+        const TX11RootText text = ReadRootText(FConnection, atom->atom,
+                                               "accessibility bus (AT_SPI_BUS)", LongestBusAddress);
+        if (!text.Text) {
+            return std::nullopt;
+        }
+        return std::string(*text.Text);
     }
 
 private:

@@ -257,6 +257,9 @@ bool TX11EventReader::TranslateKey(const xcb_key_press_event_t& raw, bool press,
     event.Window = WindowOf(raw.event);
     event.Kind = press ? TInputEvent::KeyDown : TInputEvent::KeyUp;
     event.Key = KeyCodeFromKeysym(keysym);
+    event.KeySymbol = keysym;
+    event.KeyScancode = raw.detail;
+    event.KeyModifiers = raw.state;
     event.Shift = ShiftStateFromX(raw.state);
     event.Time = raw.time;
     event.X = raw.event_x;

@@ -119,7 +119,7 @@ TX11ResourceDatabase ReadDatabase(TX11Connection& connection) {
     bool fromProperty = false;
     {
         // Read straight from the reply, which is freed before the files are read.
-        const TX11ResourceManager property = ReadResourceManagerProperty(connection);
+        const TX11RootText property = ReadResourceManagerProperty(connection);
         if (property.Text) {
             database.Add(*property.Text);
             fromProperty = true;
@@ -158,36 +158,40 @@ TX11ResourceDatabase ReadDatabase(TX11Connection& connection) {
 
 } // namespace
 
-TX11ResourceManager ReadResourceManagerProperty(TX11Connection& connection) {
+TX11RootText ReadRootText(TX11Connection& connection, xcb_atom_t property,
+                          const std::string& what, std::size_t maxBytes) {
     xcb_connection_t* c = connection.Get();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     // The length asked for is counted in units of 4 bytes; bytes_after tells what is left.
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0,
-                         std::uint32_t(MaxResourceBytes / 4));
-    TX11ResourceManager property;
-    property.Reply.reset(xcb_get_property_reply(c, cookie, nullptr));
-    if (!property.Reply) {
+    const xcb_get_property_cookie_t cookie = xcb_get_property(
+        c, 0, root, property, XCB_ATOM_STRING, 0, std::uint32_t((maxBytes + 3) / 4));
+    TX11RootText text;
+    text.Reply.reset(xcb_get_property_reply(c, cookie, nullptr));
+    if (!text.Reply) {
         connection.Check();
         throw EDisplayError("the X display '" + connection.Name() +
-                            "' did not answer the request for its resources (RESOURCE_MANAGER)");
+                            "' did not answer the request for its " + what);
     }
-    const xcb_get_property_reply_t& reply = *property.Reply;
+    const xcb_get_property_reply_t& reply = *text.Reply;
     const auto value = PropertyValueBytes(reply);
     if (!value) {
-        throw EDisplayError("the X display '" + connection.Name() +
-                            "' sent its resources (RESOURCE_MANAGER) in a reply shorter than it "
-                            "says; the server is at fault");
+        throw EDisplayError("the X display '" + connection.Name() + "' sent its " + what +
+                            " in a reply shorter than it says; the server is at fault");
     }
     if (reply.type != XCB_ATOM_STRING || reply.format != 8) {
-        return property;
+        return text;
     }
-    property.Bytes = value->size() + reply.bytes_after;
-    if (property.Bytes > MaxResourceBytes || value->empty()) {
-        return property;
+    text.Bytes = value->size() + reply.bytes_after;
+    if (text.Bytes > maxBytes || value->empty()) {
+        return text;
     }
-    property.Text = std::string_view(reinterpret_cast<const char*>(value->data()), value->size());
-    return property;
+    text.Text = std::string_view(reinterpret_cast<const char*>(value->data()), value->size());
+    return text;
+}
+
+TX11RootText ReadResourceManagerProperty(TX11Connection& connection) {
+    return ReadRootText(connection, XCB_ATOM_RESOURCE_MANAGER, "resources (RESOURCE_MANAGER)",
+                        MaxResourceBytes);
 }
 
 TX11Resources::TX11Resources(TX11Connection& connection) : FDatabase(ReadDatabase(connection)) {}

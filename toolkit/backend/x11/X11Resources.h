@@ -24,18 +24,23 @@
 
 class TX11Connection;
 
-// The RESOURCE_MANAGER property of the first screen's root, where xrdb keeps it whatever
-// screen the display names, as the server sent it: no more than MaxResourceBytes of it.
-struct TX11ResourceManager {
+// A text property (STRING, 8 bits) of the first screen's root, as the server sent it: no more
+// than the bound it was read with.
+struct TX11RootText {
     TX11Reply<xcb_get_property_reply_t> Reply;
-    // Its text, inside Reply; nothing when it is not set, or larger than MaxResourceBytes.
+    // Its text, inside Reply; nothing when it is not set, or larger than the bound.
     std::optional<std::string_view> Text;
     // Its whole length in bytes, also where it is larger than what was read.
     std::size_t Bytes = 0;
 };
 // Its length is checked against the reply's own before the value is read; raises
-// EDisplayError for a reply that is missing or contradicts itself.
-TX11ResourceManager ReadResourceManagerProperty(TX11Connection& connection);
+// EDisplayError, naming what the property holds, for a reply that is missing or contradicts
+// itself.
+TX11RootText ReadRootText(TX11Connection& connection, xcb_atom_t property,
+                          const std::string& what, std::size_t maxBytes);
+// The RESOURCE_MANAGER property of the first screen's root, where xrdb keeps it whatever
+// screen the display names: no more than MaxResourceBytes of it.
+TX11RootText ReadResourceManagerProperty(TX11Connection& connection);
 
 class TX11Resources {
 public:

@@ -1,12 +1,8 @@
 #include "toolkit/backend/x11/X11ServerEvents.h"
 
+#include "toolkit/backend/DescriptorWait.h"
 #include "toolkit/backend/Display.h"
 #include "toolkit/backend/x11/X11Connection.h"
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <poll.h>
 
 TX11Reply<xcb_generic_event_t> TX11ServerEvents::Read(bool wait) {
     // Whatever the toolkit asked for must reach the server before we sleep.
@@ -23,27 +19,24 @@ TX11Reply<xcb_generic_event_t> TX11ServerEvents::Read(bool wait) {
     return raw;
 }
 
-bool TX11ServerEvents::WaitReadable(std::chrono::steady_clock::time_point deadline) {
+TX11Readiness
+TX11ServerEvents::WaitReadable(std::optional<std::chrono::steady_clock::time_point> deadline,
+                               std::span<TWatchedDescriptor> watched) {
     using namespace std::chrono;
     FConnection.Flush();
-    pollfd socket{xcb_get_file_descriptor(FConnection.Get()), POLLIN, 0};
-    for (;;) {
-        const auto now = steady_clock::now();
-        if (now >= deadline) {
-            return false;
-        }
-        // Rounded up, so that the wait never ends just before the deadline and spins; poll
-        // takes an int of milliseconds, and a day at a time is far inside it.
-        constexpr milliseconds::rep Day = duration_cast<milliseconds>(hours(24)).count();
-        const int timeout = int(std::min(ceil<milliseconds>(deadline - now).count(), Day));
-        const int ready = poll(&socket, 1, timeout);
-        if (ready > 0) {
-            // Data, or a hang-up that the next read reports.
-            return true;
-        }
-        if (ready < 0 && errno != EINTR) {
-            throw EDisplayError("cannot wait for the X display '" + FConnection.Name() +
-                                "': " + std::strerror(errno));
-        }
+    FPollSet.clear();
+    FPollSet.push_back({xcb_get_file_descriptor(FConnection.Get()), POLLIN, 0});
+    for (const TWatchedDescriptor& other : watched) {
+        FPollSet.push_back({other.Descriptor, other.Events, 0});
     }
+    if (!PollUntil(FPollSet, deadline, "the X display", FConnection.Name())) {
+        return TX11Readiness::Deadline;
+    }
+    bool others = false;
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        watched[i].Ready = FPollSet[i + 1].revents;
+        others = others || watched[i].Ready != 0;
+    }
+    // The server first, so that input is never held up behind another connection.
+    return FPollSet[0].revents != 0 || !others ? TX11Readiness::Server : TX11Readiness::Watched;
 }

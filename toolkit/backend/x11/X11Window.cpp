@@ -3,6 +3,7 @@
 #include "toolkit/backend/x11/X11Connection.h"
 #include "toolkit/backend/x11/X11Cursors.h"
 #include "toolkit/backend/x11/X11FrameProperties.h"
+#include "toolkit/backend/x11/X11Reply.h"
 #include "toolkit/backend/x11/X11StartupNotice.h"
 #include "toolkit/backend/x11/X11WindowProperties.h"
 
@@ -193,6 +194,16 @@ void TX11Window::SetPointer(TPointerShape shape) {
 void TX11Window::PointerThemeChanged() {
     const std::uint32_t cursor = FContext.Cursors.Cursor(FPointer, FScaleFactor);
     xcb_change_window_attributes(FContext.Connection.Get(), FId, XCB_CW_CURSOR, &cursor);
+}
+
+std::optional<TPoint> TX11Window::ClientOrigin() {
+    xcb_connection_t* c = FContext.Connection.Get();
+    const TX11Reply<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, FId, FContext.Connection.Screen()->root, 0, 0), nullptr));
+    if (!reply) {
+        return std::nullopt;
+    }
+    return TPoint{reply->dst_x, reply->dst_y};
 }
 
 void TX11Window::MoveFrameTo(int left, int top) {

@@ -46,6 +46,8 @@ public:
     void Present(std::span<const TRect> rects) override;
     void SetPointer(TPointerShape shape) override;
     void MoveFrameTo(int left, int top) override;
+    // Asked of the server, as a window manager or the user may have moved the frame.
+    std::optional<TPoint> ClientOrigin() override;
     // A new size and factor: a new image, the size hints, the pointer and the icons follow; the
     // frame's corner stays where it is.
     void Rescale(const TWindowParams& params) override;
