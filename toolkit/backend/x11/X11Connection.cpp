@@ -5,6 +5,7 @@
 #include "toolkit/backend/x11/X11Reply.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <xcb/bigreq.h>
 #include <xcb/shm.h>
@@ -70,6 +71,9 @@ TX11Connection::TX11Connection() {
         InternAtoms();
         xcb_prefetch_maximum_request_length(FConnection);
         FStartWorkArea = AskWorkArea(*this);
+        if (FAccessibilityBus != XCB_ATOM_NONE) {
+            FStartAccessibilityBus = AskRootText(FAccessibilityBus, LongestBusAddress);
+        }
         ProbeShm();
         Check();
     } catch (...) {
@@ -82,6 +86,9 @@ TX11Connection::TX11Connection() {
 }
 
 TX11Connection::~TX11Connection() {
+    if (FStartAccessibilityBus) {
+        xcb_discard_reply(FConnection, FStartAccessibilityBus->sequence);
+    }
     if (FStartWorkArea) {
         xcb_discard_reply(FConnection, FStartWorkArea->CurrentDesktop.sequence);
         xcb_discard_reply(FConnection, FStartWorkArea->Areas.sequence);
@@ -164,6 +171,9 @@ void TX11Connection::InternAtoms() {
         intern("_XSETTINGS_S" + std::to_string(FScreenNumber));
     const xcb_intern_atom_cookie_t settingsCookie = intern("_XSETTINGS_SETTINGS");
     const xcb_intern_atom_cookie_t managerCookie = intern("MANAGER");
+    // Only where it exists: a server without an accessibility bus has no such property either.
+    const xcb_intern_atom_cookie_t busCookie =
+        xcb_intern_atom(FConnection, 1, std::uint16_t(std::strlen("AT_SPI_BUS")), "AT_SPI_BUS");
     FEwmhReady = xcb_ewmh_init_atoms_replies(&FEwmh, ewmhCookies, nullptr) != 0;
     auto reply = [this](xcb_intern_atom_cookie_t cookie) {
         TX11Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(FConnection, cookie, nullptr));
@@ -177,6 +187,7 @@ void TX11Connection::InternAtoms() {
     FXSettingsSelection = reply(selectionCookie);
     FXSettingsProperty = reply(settingsCookie);
     FManagerMessage = reply(managerCookie);
+    FAccessibilityBus = reply(busCookie);
     const bool allInterned =
         FWmDeleteWindow != XCB_ATOM_NONE && FMotifWmHints != XCB_ATOM_NONE &&
         FStartupId != XCB_ATOM_NONE && FStartupInfoBegin != XCB_ATOM_NONE &&
@@ -210,6 +221,14 @@ void TX11Connection::ProbeShm() {
     FShmTakesDescriptors =
         version != nullptr && (version->major_version > 1 ||
                                (version->major_version == 1 && version->minor_version >= 2));
+}
+
+xcb_get_property_cookie_t TX11Connection::AskRootText(xcb_atom_t property,
+                                                      std::size_t maxBytes) const {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
+    // The length asked for is counted in units of 4 bytes; bytes_after tells what is left.
+    return xcb_get_property(FConnection, 0, root, property, XCB_ATOM_STRING, 0,
+                            std::uint32_t((maxBytes + 3) / 4));
 }
 
 TX11Connection::TKeyboardCookies TX11Connection::AskKeyboard() {

@@ -46,6 +46,17 @@ public:
     std::optional<TWorkAreaCookies> TakeStartWorkArea() {
         return std::exchange(FStartWorkArea, {});
     }
+    // A text property of the first screen's root (where such properties are kept whatever
+    // screen the display names), asked for with at most maxBytes of its value.
+    xcb_get_property_cookie_t AskRootText(xcb_atom_t property, std::size_t maxBytes) const;
+    // The accessibility bus's address (AT_SPI_BUS), which its launcher puts on the root: the
+    // atom where the server knows it, and the property asked for with the start-up's questions
+    // (the first reading takes it), so that reading it later waits for no answer of its own.
+    static constexpr std::size_t LongestBusAddress = 4096;
+    xcb_atom_t AccessibilityBus() const { return FAccessibilityBus; }
+    std::optional<xcb_get_property_cookie_t> TakeStartAccessibilityBus() {
+        return std::exchange(FStartAccessibilityBus, {});
+    }
     // The keyboard's and the modifiers' mappings: asked for now, and as asked with the
     // start-up's questions, taken by whoever reads keys first.
     struct TKeyboardCookies {
@@ -112,6 +123,8 @@ private:
     xcb_atom_t FXSettingsProperty = XCB_ATOM_NONE;
     xcb_atom_t FManagerMessage = XCB_ATOM_NONE;
     std::optional<TWorkAreaCookies> FStartWorkArea;
+    xcb_atom_t FAccessibilityBus = XCB_ATOM_NONE;
+    std::optional<xcb_get_property_cookie_t> FStartAccessibilityBus;
     std::optional<TKeyboardCookies> FStartKeyboard;
     xcb_visualid_t FVisual = 0;
     std::uint8_t FDepth = 0;

@@ -95,19 +95,21 @@ public:
         return xcb_total_written(FConnection.Get());
     }
 
-    // Set by the accessibility bus's launcher for the programs of the display's session. A bus
-    // address is a line; one longer than any real address is taken for none.
+    // Set by the accessibility bus's launcher for the programs of the display's session: as it
+    // was at the start the first time, which the start-up's questions brought along, and as it
+    // is now afterwards. An address longer than any real one is taken for none.
     std::optional<std::string> AccessibilityBusAddress() override {
-        constexpr std::size_t LongestBusAddress = 4096;
-        xcb_connection_t* c = FConnection.Get();
-        const TX11Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 1, std::strlen("AT_SPI_BUS"), "AT_SPI_BUS"), nullptr));
-        if (!atom || atom->atom == XCB_ATOM_NONE) {
-            FConnection.Check();
+        const xcb_atom_t atom = FConnection.AccessibilityBus();
+        if (atom == XCB_ATOM_NONE) {
             return std::nullopt;
         }
-        const TX11RootText text = ReadRootText(FConnection, atom->atom,
-                                               "accessibility bus (AT_SPI_BUS)", LongestBusAddress);
+        std::optional<xcb_get_property_cookie_t> cookie = FConnection.TakeStartAccessibilityBus();
+        if (!cookie) {
+            cookie = FConnection.AskRootText(atom, TX11Connection::LongestBusAddress);
+        }
+        const TX11RootText text =
+            TakeRootText(FConnection, *cookie, "accessibility bus (AT_SPI_BUS)",
+                         TX11Connection::LongestBusAddress);
         if (!text.Text) {
             return std::nullopt;
         }

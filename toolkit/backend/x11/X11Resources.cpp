@@ -158,13 +158,9 @@ TX11ResourceDatabase ReadDatabase(TX11Connection& connection) {
 
 } // namespace
 
-TX11RootText ReadRootText(TX11Connection& connection, xcb_atom_t property,
+TX11RootText TakeRootText(TX11Connection& connection, xcb_get_property_cookie_t cookie,
                           const std::string& what, std::size_t maxBytes) {
     xcb_connection_t* c = connection.Get();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    // The length asked for is counted in units of 4 bytes; bytes_after tells what is left.
-    const xcb_get_property_cookie_t cookie = xcb_get_property(
-        c, 0, root, property, XCB_ATOM_STRING, 0, std::uint32_t((maxBytes + 3) / 4));
     TX11RootText text;
     text.Reply.reset(xcb_get_property_reply(c, cookie, nullptr));
     if (!text.Reply) {
@@ -190,8 +186,9 @@ TX11RootText ReadRootText(TX11Connection& connection, xcb_atom_t property,
 }
 
 TX11RootText ReadResourceManagerProperty(TX11Connection& connection) {
-    return ReadRootText(connection, XCB_ATOM_RESOURCE_MANAGER, "resources (RESOURCE_MANAGER)",
-                        MaxResourceBytes);
+    return TakeRootText(connection,
+                        connection.AskRootText(XCB_ATOM_RESOURCE_MANAGER, MaxResourceBytes),
+                        "resources (RESOURCE_MANAGER)", MaxResourceBytes);
 }
 
 TX11Resources::TX11Resources(TX11Connection& connection) : FDatabase(ReadDatabase(connection)) {}

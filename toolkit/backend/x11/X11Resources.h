@@ -33,10 +33,10 @@ struct TX11RootText {
     // Its whole length in bytes, also where it is larger than what was read.
     std::size_t Bytes = 0;
 };
-// Its length is checked against the reply's own before the value is read; raises
-// EDisplayError, naming what the property holds, for a reply that is missing or contradicts
-// itself.
-TX11RootText ReadRootText(TX11Connection& connection, xcb_atom_t property,
+// The answer to TX11Connection::AskRootText(property, maxBytes). Its length is checked
+// against the reply's own before the value is read; raises EDisplayError, naming what the
+// property holds, for a reply that is missing or contradicts itself.
+TX11RootText TakeRootText(TX11Connection& connection, xcb_get_property_cookie_t cookie,
                           const std::string& what, std::size_t maxBytes);
 // The RESOURCE_MANAGER property of the first screen's root, where xrdb keeps it whatever
 // screen the display names: no more than MaxResourceBytes of it.
