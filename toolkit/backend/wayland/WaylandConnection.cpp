@@ -1,7 +1,6 @@
 #include "toolkit/backend/wayland/WaylandConnection.h"
 
 #include "toolkit/backend/DescriptorWait.h"
-
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
