@@ -1,7 +1,12 @@
 #include "toolkit/backend/Backends.h"
 
+#include "general/ThisProgram.h"
+
 #include <cstdlib>
 
+#ifdef DRILL_BACKEND_WIN32
+#include "toolkit/backend/win32/Win32Display.h"
+#endif
 #ifdef DRILL_BACKEND_X11
 #include "toolkit/backend/x11/X11Display.h"
 #endif
@@ -11,6 +16,11 @@ namespace {
 // The table, as the platform orders it; a backend not built is left out of it. The build makes
 // sure that there is at least one.
 constexpr TBackend Backends[] = {
+#ifdef DRILL_BACKEND_WIN32
+    // Windows hands programs no start-up token.
+    TBackend{"win32", nullptr, [] { return static_cast<const char*>(nullptr); },
+             [](std::string token) { return OpenWin32Display(std::move(token)); }},
+#endif
 #ifdef DRILL_BACKEND_X11
     TBackend{"x11", "DESKTOP_STARTUP_ID",
              // Without DISPLAY the X11 backend says so itself, in the words users know.
@@ -49,9 +59,13 @@ TDisplayChoice TakeDisplayChoice(std::span<const TBackend> backends) {
         choice.Forced = forced;
     }
     for (const TBackend& backend : backends) {
-        const char* token = std::getenv(backend.StartupTokenVariable);
+        const char* token = backend.StartupTokenVariable != nullptr
+                                ? std::getenv(backend.StartupTokenVariable)
+                                : nullptr;
         choice.StartupTokens.emplace_back(backend.Name, token != nullptr ? token : "");
-        unsetenv(backend.StartupTokenVariable);
+        if (backend.StartupTokenVariable != nullptr) {
+            RemoveEnvironmentVariable(backend.StartupTokenVariable);
+        }
     }
     return choice;
 }
