@@ -2,11 +2,13 @@
 # build-windows.sh BUILD [CMAKE_OPTION...]
 # The cross build of the drill for 64-bit Windows (cmake/toolchains/x86_64-w64-mingw32.cmake) in
 # the folder BUILD: BUILD/app/evens.exe, with the faces it ships beside it. Besides it, in BUILD:
-#   BUILD/sources  the Debian sources of FreeType, giflib and pugixml and the Liberation faces
-#                  (scripts/fetch-windows-sources.sh), fetched once
+#   BUILD/sources  the Debian sources of FreeType, giflib, pugixml and GoogleTest and the
+#                  Liberation faces (scripts/fetch-windows-sources.sh), fetched once
 #   BUILD/host     the build's own tools (art/'s drawing program) built for this machine, which
 #                  the cross build runs
-#   BUILD/prefix   FreeType, giflib and pugixml built for Windows as static libraries
+#   BUILD/prefix   FreeType, giflib, pugixml and GoogleTest built for Windows as static
+#                  libraries
+#   BUILD/wine     the Wine prefix the tests run in (scripts/run-under-wine.sh)
 # The options go to the configuration of the drill's build. CI=true turns warnings into errors.
 # Output of the compilers goes to BUILD/build.log and is shown only when a step fails.
 set -euo pipefail
@@ -47,7 +49,7 @@ mkdir -p "$prefix"
 library_options=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
   -DCMAKE_INSTALL_PREFIX="$prefix" -DDRILL_WINDOWS_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF)
 
-echo "Building FreeType, giflib and pugixml for Windows into $prefix/ ..."
+echo "Building FreeType, giflib, pugixml and GoogleTest for Windows into $prefix/ ..."
 if ! built freetype; then
   # The drill reads uncompressed TrueType and bitmap faces only, and shapes no text.
   quietly "configuring FreeType" cmake -S "${folder[freetype]}" -B "$build/libraries/freetype" \
@@ -61,6 +63,13 @@ if ! built pugixml; then
     "${library_options[@]}" -DPUGIXML_BUILD_TESTS=OFF
   quietly "building pugixml" cmake --build "$build/libraries/pugixml" -j "$jobs" --target install
   mark_built pugixml
+fi
+if ! built googletest; then
+  quietly "configuring GoogleTest" cmake -S "${folder[googletest]}" \
+    -B "$build/libraries/googletest" "${library_options[@]}"
+  quietly "building GoogleTest" cmake --build "$build/libraries/googletest" -j "$jobs" \
+    --target install
+  mark_built googletest
 fi
 if ! built giflib; then
   # giflib builds with a Makefile for Unix; its library is these few files.
@@ -87,6 +96,7 @@ quietly "configuring the Windows build" cmake -S "$root" -B "$build" \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DDRILL_WINDOWS_PREFIX="$prefix" \
   -DDRILL_HOST_TOOLS="$build/host/DrillHostTools.cmake" \
   -DDRILL_WINDOWS_FACES="${folder[liberation]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DDRILL_TESTS=OFF -DDRILL_BENCHMARKS=OFF -DDRILL_SANITIZE=OFF "$@"
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/run-under-wine.sh" \
+  -DDRILL_TESTS=ON -DDRILL_BENCHMARKS=OFF -DDRILL_SANITIZE=OFF "$@"
 quietly "building for Windows" cmake --build "$build" -j "$jobs"
 echo "Built in $((SECONDS - started)) s: $build/app/evens.exe"

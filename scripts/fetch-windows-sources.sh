@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # fetch-windows-sources.sh CACHE
 # Fetches what the Windows build makes its libraries and its faces from into CACHE (a folder of
-# the build tree): the Debian source packages of FreeType, giflib and pugixml, unpacked, and the
-# Debian package of the Liberation faces, unpacked. Everything comes from the Debian mirror this
+# the build tree): the Debian source packages of FreeType, giflib, pugixml and GoogleTest
+# (for the tests), unpacked, and the Debian package of the Liberation faces, unpacked. Everything comes from the Debian mirror this
 # machine's apt already uses, through apt with a list of its own under CACHE (the machine's apt
 # state is left alone); apt checks each file against the mirror's signed Release file, so a file
 # that does not match fails here. What is in CACHE already is not fetched again.
 #
-# Prints the folders, one per line: NAME=FOLDER for freetype, giflib, pugixml and liberation.
+# Prints the folders, one per line: NAME=FOLDER for freetype, giflib, pugixml, googletest and
+# liberation.
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: fetch-windows-sources.sh CACHE" >&2; exit 2; }
 mkdir -p "$1"
 cache=$(cd "$1" && pwd)
-sources=(freetype giflib pugixml)
+sources=(freetype giflib pugixml googletest)
 faces=fonts-liberation2
 
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")

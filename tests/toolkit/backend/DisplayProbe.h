@@ -74,3 +74,6 @@ inline void PrintTo(const TProbeKind& kind, std::ostream* out) {
 std::unique_ptr<TDisplayProbe> OpenHeadlessProbe(const TDisplayCapabilities& capabilities);
 // The display on the X server $DISPLAY names, watched and driven through a second connection.
 std::unique_ptr<TDisplayProbe> OpenX11Probe();
+// The display of Windows, watched through the screen's device context and driven through the
+// system's input.
+std::unique_ptr<TDisplayProbe> OpenWin32Probe();

@@ -1,6 +1,5 @@
-#include "general/WideText.h"
-
 #include "general/Conversion.h"
+#include "general/WideText.h"
 
 #include <climits>
 #include <windows.h>
