@@ -25,3 +25,7 @@ std::optional<TClosedStreams> PrepareStandardStreams() {
     std::signal(SIGPIPE, SIG_IGN);
     return closed;
 }
+
+bool ShowAnswerWithoutOutput(const std::string& /*text*/) {
+    return false;
+}

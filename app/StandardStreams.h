@@ -4,6 +4,7 @@
 
 #include <bitset>
 #include <optional>
+#include <string>
 
 // Which of the standard streams 0, 1 and 2 the launcher left closed.
 using TClosedStreams = std::bitset<3>;
@@ -18,3 +19,9 @@ using TClosedStreams = std::bitset<3>;
 // On Windows, where handles are not numbered that way and there is no SIGPIPE: which streams
 // the program has none for (a program started from the desktop has no console).
 std::optional<TClosedStreams> PrepareStandardStreams();
+
+// Shows the answer to --help or --version where the program has no standard output to print it
+// on: on Windows in a message box (a program started from the desktop or a shortcut has no
+// console); true once shown. On Linux there is no such place: false, and the caller says the
+// answer could not be written.
+bool ShowAnswerWithoutOutput(const std::string& text);

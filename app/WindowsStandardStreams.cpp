@@ -1,8 +1,11 @@
 #include "app/StandardStreams.h"
+#include "general/ThisProgram.h"
+#include "general/WideText.h"
 
 #include <cstddef>
 #include <cstdio>
 #include <io.h>
+#include <windows.h>
 
 std::optional<TClosedStreams> PrepareStandardStreams() {
     TClosedStreams closed;
@@ -14,4 +17,9 @@ std::optional<TClosedStreams> PrepareStandardStreams() {
         }
     }
     return closed;
+}
+
+bool ShowAnswerWithoutOutput(const std::string& text) {
+    return MessageBoxW(nullptr, WideFromUtf8(text).c_str(), WideFromUtf8(ProgramName()).c_str(),
+                       MB_OK | MB_ICONINFORMATION) != 0;
 }

@@ -32,11 +32,15 @@ struct TGIFSupport {
     TGIFSupport& operator=(const TGIFSupport&) = delete;
 };
 
-// Prints the answer to --help or --version; 1 when it could not be written (a closed or full
-// standard output), as a script piping it on should learn. A standard output that was closed
+// Prints the answer to --help or --version, or shows it where the system has another place for
+// it (app/StandardStreams.h); 1 when it could not be written (a closed or full standard output),
+// as a script piping it on should learn. A standard output that was closed
 // leads to /dev/null by now, where the write would succeed and the text be lost.
 int Print(const std::string& text, bool outputClosed) {
     int error = EBADF;
+    if (outputClosed && ShowAnswerWithoutOutput(text)) {
+        return 0;
+    }
     if (!outputClosed) {
         errno = 0;
         const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
