@@ -20,6 +20,9 @@
 #include <vector>
 #include <windows.h>
 
+// After the toolkit's headers, which windows.h's macros (RGB) would break.
+#include "tests/toolkit/backend/win32/SystemInput.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -109,24 +112,10 @@ protected:
         Settle();
     }
 
-    static INPUT Mouse(DWORD flags) {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flags;
-        return input;
-    }
-    static INPUT Key(WORD key, bool up = false) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        return input;
-    }
-
     void ClickCell(int k) {
         const TRect box = CellBox(k);
         MoveTo({box.Left + box.Width() / 2, box.Top + box.Height() / 2});
-        Send({Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP)});
+        Send({MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)});
     }
 
     TApplication App;
@@ -182,7 +171,7 @@ TEST_F(Win32DrillTest, EnterOnTheFocusedButtonSetsANewTaskWithTheMarksCleared) {
     ClickCell(2);
     ASSERT_EQ(CheckFirstView(ClientArea(), TLook::Themed, TMarks::Allowed).States[1],
               TCellState::Marked);
-    Send({Key(VK_RETURN), Key(VK_RETURN, true)});
+    Send({KeyInput(VK_RETURN), KeyInput(VK_RETURN, true)});
     LoseActivation();
     const TFirstViewCheck check = CheckFirstView(ClientArea(), TLook::Themed);
     EXPECT_TRUE(check.Passed()) << check.Report();
@@ -197,7 +186,7 @@ TEST_F(Win32DrillTest, TheCloseBoxEndsTheLoop) {
 TEST_F(Win32DrillTest, AltF4EndsTheLoop) {
     SetForegroundWindow(Window);
     Settle(100ms);
-    Send({Key(VK_MENU), Key(VK_F4), Key(VK_F4, true), Key(VK_MENU, true)});
+    Send({KeyInput(VK_MENU), KeyInput(VK_F4), KeyInput(VK_F4, true), KeyInput(VK_MENU, true)});
     EXPECT_TRUE(App.Terminated());
 }
 
