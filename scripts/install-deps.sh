@@ -54,6 +54,8 @@ windows=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   # apt-get source unpacking the libraries' Debian sources; the Liberation faces' package
   dpkg-dev
+  # the Windows installer (wixl of msitools)
+  wixl wixl-data
   # the tests of the Windows build, on a virtual display
   wine64 xvfb xdotool x11-utils imagemagick
 )
