@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # WindowsInstallerTest.sh BUILD MSI
 # The Windows installer under Wine, as a school's administrator deploys it: a silent install
-# (msiexec /i /qn) puts the drill, its faces and the two Start menu shortcuts in place, the
-# installed drill answers, and a silent uninstall (msiexec /x /qn) leaves no file and no
-# registry entry of ours. Runs in a copy of the build's Wine prefix (BUILD/wine, which
+# (msiexec /i /qn) of the same installer as an older version (built here from MSI's .wxs
+# beside it) and then of MSI leaves one drill installed, the newer; it puts the drill, its faces
+# and the two Start menu shortcuts in place, the installed drill answers, and a silent uninstall
+# (msiexec /x /qn) leaves no file and no registry entry of ours. Runs in a copy of the build's Wine prefix (BUILD/wine, which
 # scripts/run-under-wine.sh makes), in the current folder, so the build's own prefix stays as
 # it is.
 set -euo pipefail
@@ -33,11 +34,28 @@ common_menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs"
 user_menu=$(find "$drive/users" -maxdepth 7 -type d -path '*/Start Menu/Programs' -print -quit)
 ours() { grep -c -i -e 'Software\\\\evens' -e '"DisplayName"="evens"' "$WINEPREFIX/system.reg" || true; }
 
-# The installer as Windows names it: through the drive Wine maps the root on.
-msi_path="Z:${msi//\//\\}"
+# An installer as Windows names it: through the drive Wine maps the root on.
+windows_path() { echo "Z:${1//\//\\}"; }
+# The versions of the drill installed, each once (the system keeps a product's entry in more
+# than one place).
+installed_versions() {
+  grep -A12 '"DisplayName"="evens"' "$WINEPREFIX/system.reg" |
+    sed -n 's/^"DisplayVersion"="\(.*\)"$/\1/p' | sort -u
+}
+
+older=$PWD/evens-0.9.msi
+(cd "$(dirname "$msi")" && wixl --arch x64 -D Version=0.9.0.0 -o "$older" evens.wxs) ||
+  fail "wixl could not build the older installer"
+"$wine" msiexec /i "$(windows_path "$older")" /qn || fail "the older version's install ended with $?"
+"$(dirname "$wine")/wineserver" --wait
+[ "$(installed_versions)" = 0.9.0.0 ] || fail "the older version is not installed: $(installed_versions)"
+
+msi_path=$(windows_path "$msi")
 "$wine" msiexec /i "$msi_path" /qn ||
   fail "the silent install ended with $?"
 "$(dirname "$wine")/wineserver" --wait
+[ "$(installed_versions)" = 1.0.0.0 ] ||
+  fail "the newer version did not replace the older; installed: $(installed_versions | tr '\n' ' ')"
 for file in evens.exe LICENSE.txt fonts/LiberationSans-Regular.ttf fonts/Liberation-copyright.txt; do
   [ -f "$folder/$file" ] || fail "the install left no $file in Program Files/evens"
 done
