@@ -4,6 +4,9 @@
 // and the drill driven by the system's own input: a press marks a cell, the hand shows over an
 // open cell, Enter sets a new task, the close box and Alt+F4 end the loop.
 //
+// The look is the one the system asks for: themed where visual styles are on, classic where they
+// are off, as under Wine without a theme.
+//
 // Windows activates the window it shows, so "повторить" shows the focus; the reference facts
 // are those of the window without it. The view is therefore read once another window has taken
 // the activation, which also shows that the window gives the focus up again.
@@ -22,6 +25,9 @@
 
 // After the toolkit's headers, which windows.h's macros (RGB) would break.
 #include "tests/toolkit/backend/win32/SystemInput.h"
+
+// uxtheme.h needs windows.h before it.
+#include <uxtheme.h>
 
 namespace {
 
@@ -118,6 +124,9 @@ protected:
         Send({MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)});
     }
 
+    // The look the system asks for; the definition's manifest allows the themed one.
+    static TLook SystemLook() { return IsThemeActive() != FALSE ? TLook::Themed : TLook::Classic; }
+
     TApplication App;
     HWND Window = nullptr;
 
@@ -126,9 +135,10 @@ private:
 };
 
 TEST_F(Win32DrillTest, ShowsTheExactFirstViewInTheClientAreaWithTheFrameAtItsPlace) {
+    EXPECT_EQ(Form1->Look(), SystemLook());
     EXPECT_EQ(GetForegroundWindow(), Window) << "the window shown is the active one";
     LoseActivation();
-    const TFirstViewCheck check = CheckFirstView(ClientArea(), TLook::Themed);
+    const TFirstViewCheck check = CheckFirstView(ClientArea(), SystemLook());
     EXPECT_TRUE(check.Passed()) << check.Report();
     RECT frame{};
     GetWindowRect(Window, &frame);
@@ -145,7 +155,7 @@ TEST_F(Win32DrillTest, ShowsTheExactFirstViewInTheClientAreaWithTheFrameAtItsPla
 TEST_F(Win32DrillTest, APressMarksTheCellWithItsFillAndTheOthersStayOpen) {
     ClickCell(7);
     LoseActivation();
-    const TFirstViewCheck check = CheckFirstView(ClientArea(), TLook::Themed, TMarks::Allowed);
+    const TFirstViewCheck check = CheckFirstView(ClientArea(), SystemLook(), TMarks::Allowed);
     EXPECT_TRUE(check.Passed()) << check.Report();
     for (int k = 1; k <= 15; ++k) {
         EXPECT_EQ(check.States[std::size_t(k - 1)], k == 7 ? TCellState::Marked : TCellState::Open)
@@ -169,11 +179,11 @@ TEST_F(Win32DrillTest, ShowsTheHandOverAnOpenCellAndTheArrowBesideIt) {
 
 TEST_F(Win32DrillTest, EnterOnTheFocusedButtonSetsANewTaskWithTheMarksCleared) {
     ClickCell(2);
-    ASSERT_EQ(CheckFirstView(ClientArea(), TLook::Themed, TMarks::Allowed).States[1],
+    ASSERT_EQ(CheckFirstView(ClientArea(), SystemLook(), TMarks::Allowed).States[1],
               TCellState::Marked);
     Send({KeyInput(VK_RETURN), KeyInput(VK_RETURN, true)});
     LoseActivation();
-    const TFirstViewCheck check = CheckFirstView(ClientArea(), TLook::Themed);
+    const TFirstViewCheck check = CheckFirstView(ClientArea(), SystemLook());
     EXPECT_TRUE(check.Passed()) << check.Report();
 }
 

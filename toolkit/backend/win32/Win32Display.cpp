@@ -7,6 +7,9 @@
 #include <string>
 #include <windows.h>
 
+// uxtheme.h needs windows.h before it.
+#include <uxtheme.h>
+
 namespace {
 
 // Text drawn as the system is set to: smoothed or not, and with ClearType in the order of the
@@ -87,6 +90,9 @@ public:
     TDesktopSettings Settings() const override {
         TDesktopSettings settings;
         settings.DoubleClickTime = GetDoubleClickTime();
+        // Visual styles off (the classic theme, or a system that has none) ask for the
+        // classic look.
+        settings.ClassicLook = IsThemeActive() == FALSE;
         settings.Text = SystemTextSettings();
         HDC screen = GetDC(nullptr);
         if (screen != nullptr) {
