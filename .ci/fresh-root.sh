@@ -3,7 +3,7 @@
 # Debian 12 roots with mmdebstrap, from the apt sources this machine uses, and in them:
 #   1. a developer's root: a clean copy of the checkout; the run command as a user with sudo and
 #      no display (it must save a first view of 534 by 409); the test command as root; the
-#      Debian package built there;
+#      Debian package built there; the Windows build with its tests under Wine;
 #   2. a user's root: that package installed with apt-get, the program started from its desktop
 #      entry on a virtual display, its first view compared with the one from step 1 outside the
 #      cells (placed by the file step 1's build wrote), and the package purged without a trace.

@@ -2,7 +2,8 @@
 # in-fresh-root.sh develop CHECKOUT | install FOLDER
 # The steps that .ci/fresh-root.sh runs inside its two roots, as root:
 #   develop  the README's two commands in CHECKOUT (the run command as the user teacher, who
-#            has sudo, the test command as root), then the Debian package
+#            has sudo, the test command as root), then the Debian package, then the Windows
+#            build with its tests under Wine
 #   install  the package in FOLDER installed, started from its desktop entry on a virtual
 #            display, compared with the developer's first view outside the cells, whose places
 #            FOLDER/cell-geometry.sh gives (the file the developer's build wrote), and purged
@@ -54,6 +55,9 @@ case "${1:-}" in
 
     echo "-- ./project package"
     env -i PATH="$Path" HOME=/root TERM=dumb ./project package
+
+    echo "-- ./project windows"
+    env -i PATH="$Path" HOME=/root TERM=dumb CI="${CI:-}" ./project windows
     ;;
   install)
     cd "$2"

@@ -2,10 +2,12 @@
 //   drill_draw_art owl OUTPUT.gif            the owl of the main window
 //   drill_draw_art icon OUTPUT.gif           the icon embedded for the window, MAINICON
 //   drill_draw_art icon-png SIZE OUTPUT.png  the icon at one of the icon theme's sizes
+//   drill_draw_art icon-ico OUTPUT.ico       the icon at Windows' sizes, for its resources
 //   drill_draw_art owl-scaled SCALE OUTPUT.gif   the owl drawn for a window scaled SCALE times
 //   drill_draw_art icon-scaled SCALE OUTPUT.gif  MAINICON drawn for such a window
 
 #include "art/Drawings.h"
+#include "art/IconFile.h"
 #include "art/PNGWriter.h"
 #include "art/Quantise.h"
 
@@ -16,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -44,15 +47,25 @@ int ParseWhole(std::string_view text, const std::string& what) {
 int main(int argc, char** argv) {
     const std::string which = argc > 1 ? argv[1] : "";
     const bool sized = which == "icon-png" || which == "owl-scaled" || which == "icon-scaled";
-    if (argc != (sized ? 4 : 3) || (!sized && which != "owl" && which != "icon")) {
+    if (argc != (sized ? 4 : 3) ||
+        (!sized && which != "owl" && which != "icon" && which != "icon-ico")) {
         std::fprintf(stderr,
                      "usage: %s owl|icon OUTPUT.gif\n       %s icon-png SIZE OUTPUT.png\n"
-                     "       %s owl-scaled|icon-scaled SCALE OUTPUT.gif\n",
-                     argv[0], argv[0], argv[0]);
+                     "       %s owl-scaled|icon-scaled SCALE OUTPUT.gif\n"
+                     "       %s icon-ico OUTPUT.ico\n",
+                     argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     try {
-        if (which == "icon-png") {
+        if (which == "icon-ico") {
+            std::vector<TPixelBuffer> pictures;
+            std::vector<std::vector<std::byte>> encoded;
+            for (int size : WindowsIconSizes) {
+                pictures.push_back(DrawIcon(size));
+                encoded.push_back(EncodePNG(pictures.back()));
+            }
+            WriteFile(argv[2], EncodeIconFile(pictures, encoded));
+        } else if (which == "icon-png") {
             WriteFile(argv[3], EncodePNG(DrawIcon(ParseWhole(argv[2], "the icon size"))));
         } else if (sized) {
             const int scale = ParseWhole(argv[2], "the scale");

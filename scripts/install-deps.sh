@@ -7,6 +7,7 @@
 #   fresh-root  building minimal Debian roots, where CI proves the README's commands
 #   fuzz     clang with libFuzzer and its sanitizer runtimes, for the fuzz targets
 #   tidy     clang-tidy and its parallel runner, for the checks of .clang-tidy
+#   windows  the cross build for Windows (scripts/build-windows.sh) and its tests under Wine
 # apt-get runs directly as root and through sudo otherwise. The package lists are fetched first
 # when apt knows no package yet, as on a machine just installed.
 set -euo pipefail
@@ -62,8 +63,18 @@ fresh_root=(mmdebstrap)
 fuzz=(clang libclang-rt-14-dev)
 # run-clang-tidy comes with clang-tidy.
 tidy=(clang-tidy)
+windows=(
+  # mingw-w64's compilers with the posix thread model, whose C++ runtime has std::thread
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  # apt-get source unpacking the libraries' Debian sources; the Liberation faces' package
+  dpkg-dev
+  # the Windows installer (wixl of msitools)
+  wixl wixl-data
+  # the tests of the Windows build, on a virtual display
+  wine64 xvfb xdotool x11-utils imagemagick
+)
 
-[ $# -gt 0 ] || { echo "usage: install-deps.sh build|display|test|fresh-root|fuzz|tidy..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: install-deps.sh build|display|test|fresh-root|fuzz|tidy|windows..." >&2; exit 2; }
 wanted=()
 for group in "$@"; do
   case "$group" in
@@ -73,7 +84,8 @@ for group in "$@"; do
     fresh-root) wanted+=("${fresh_root[@]}") ;;
     fuzz) wanted+=("${fuzz[@]}") ;;
     tidy) wanted+=("${tidy[@]}") ;;
-    *) echo "install-deps.sh: unknown group '$group' (build, display, test, fresh-root, fuzz or tidy)" >&2; exit 2 ;;
+    windows) wanted+=("${windows[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (build, display, test, fresh-root, fuzz, tidy or windows)" >&2; exit 2 ;;
   esac
 done
 

@@ -1,9 +1,14 @@
 #include "toolkit/backend/Backends.h"
 
+#include "general/ThisProgram.h"
+
 #include <cstdlib>
 
 #ifdef DRILL_BACKEND_WAYLAND
 #include "toolkit/backend/wayland/WaylandDisplay.h"
+#endif
+#ifdef DRILL_BACKEND_WIN32
+#include "toolkit/backend/win32/Win32Display.h"
 #endif
 #ifdef DRILL_BACKEND_X11
 #include "toolkit/backend/x11/X11Display.h"
@@ -14,6 +19,11 @@ namespace {
 // The table, as the platform orders it; a backend not built is left out of it. The build makes
 // sure that there is at least one.
 constexpr TBackend Backends[] = {
+#ifdef DRILL_BACKEND_WIN32
+    // Windows hands programs no start-up token.
+    TBackend{"win32", nullptr, [] { return static_cast<const char*>(nullptr); },
+             [](std::string token) { return OpenWin32Display(std::move(token)); }},
+#endif
 #ifdef DRILL_BACKEND_WAYLAND
     TBackend{"wayland", "XDG_ACTIVATION_TOKEN", WaylandDisplayUnavailable,
              [](std::string token) { return OpenWaylandDisplay(std::move(token)); }},
@@ -56,9 +66,13 @@ TDisplayChoice TakeDisplayChoice(std::span<const TBackend> backends) {
         choice.Forced = forced;
     }
     for (const TBackend& backend : backends) {
-        const char* token = std::getenv(backend.StartupTokenVariable);
+        const char* token = backend.StartupTokenVariable != nullptr
+                                ? std::getenv(backend.StartupTokenVariable)
+                                : nullptr;
         choice.StartupTokens.emplace_back(backend.Name, token != nullptr ? token : "");
-        unsetenv(backend.StartupTokenVariable);
+        if (backend.StartupTokenVariable != nullptr) {
+            RemoveEnvironmentVariable(backend.StartupTokenVariable);
+        }
     }
     return choice;
 }

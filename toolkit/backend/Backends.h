@@ -24,7 +24,8 @@ inline constexpr const char* BackendVariable = "EVENS_BACKEND";
 struct TBackend {
     // The name EVENS_BACKEND gives, and that TDisplay::Name reports.
     const char* Name;
-    // The variable a launcher hands this platform's start-up token in.
+    // The variable a launcher hands this platform's start-up token in; null where the
+    // platform has none.
     const char* StartupTokenVariable;
     // Why the backend cannot open here, said without trying (no server named); null when it
     // may.

@@ -45,6 +45,19 @@ private:
     std::uint16_t Bits = 0;
 };
 
+// The flag of the shift state that says a button is held.
+constexpr TShiftStateFlag ButtonFlag(TMouseButton button) {
+    switch (button) {
+    case mbRight:
+        return ssRight;
+    case mbMiddle:
+        return ssMiddle;
+    case mbLeft:
+        break;
+    }
+    return ssLeft;
+}
+
 constexpr TShiftState operator|(TShiftStateFlag a, TShiftStateFlag b) {
     return TShiftState(a) | TShiftState(b);
 }

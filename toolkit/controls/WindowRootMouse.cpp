@@ -4,18 +4,6 @@
 
 namespace {
 
-TShiftStateFlag ButtonFlag(TMouseButton button) {
-    switch (button) {
-    case mbRight:
-        return ssRight;
-    case mbMiddle:
-        return ssMiddle;
-    case mbLeft:
-        break;
-    }
-    return ssLeft;
-}
-
 // The point in the control's coordinates, for a control that took the press elsewhere.
 TPoint ToLocal(const TControl& control, TPoint point) {
     TPoint origin = control.WindowOrigin();

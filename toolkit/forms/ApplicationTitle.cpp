@@ -1,11 +1,22 @@
 #include "toolkit/forms/ApplicationTitle.h"
 
+#include "general/ThisProgram.h"
+
 #include <cctype>
-#include <climits>
-#include <unistd.h>
+
+namespace {
+
+// Windows takes either slash between folders; on Linux a backslash is part of a name.
+#ifdef _WIN32
+constexpr std::string_view PathSeparators = "\\/";
+#else
+constexpr std::string_view PathSeparators = "/";
+#endif
+
+} // namespace
 
 std::string TitleFromExecutablePath(std::string_view path) {
-    std::size_t slash = path.find_last_of('/');
+    std::size_t slash = path.find_last_of(PathSeparators);
     std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     std::string title(name.substr(0, name.find('.')));
     // The first character stays as it is; bytes outside ASCII (parts of UTF-8 letters) too.
@@ -19,8 +30,5 @@ std::string TitleFromExecutablePath(std::string_view path) {
 }
 
 std::string TitleOfThisExecutable() {
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    return TitleFromExecutablePath(
-        length > 0 ? std::string_view(path, static_cast<std::size_t>(length)) : std::string_view());
+    return TitleFromExecutablePath(ExecutablePath());
 }

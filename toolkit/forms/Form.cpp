@@ -1,5 +1,6 @@
 #include "toolkit/forms/Form.h"
 
+#include "general/ThisProgram.h"
 #include "toolkit/forms/Application.h"
 #include "toolkit/forms/ComponentClasses.h"
 #include "toolkit/forms/DefinitionReader.h"
@@ -130,7 +131,7 @@ int TForm::ScaleFactorFor(double density) {
                      "%s: the screen's density asks for the window \"%s\" at %d times its size, "
                      "which its work area of %d by %d pixels cannot hold; it is drawn at %d "
                      "times\n",
-                     program_invocation_short_name, Caption().c_str(), wanted, room->WorkArea.Width,
+                     ProgramName(), Caption().c_str(), wanted, room->WorkArea.Width,
                      room->WorkArea.Height, factor);
     }
     return factor;

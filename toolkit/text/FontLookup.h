@@ -1,7 +1,8 @@
 #pragma once
 
-// Finding the font file for a family with fontconfig. Kept apart from the glyph code so that the
-// substitution and fallback rules read in one place.
+// Finding the font file for a family: the substitution and fallback rules over the system's
+// index of installed faces (InstalledFaces.h: fontconfig on Linux, the fonts folder on
+// Windows). Kept apart from the glyph code so that the rules read in one place.
 //
 // fontconfig reads its whole configuration and every font cache before it answers the first
 // question, which takes longer than anything else a start does. StartFontLookup has that done
@@ -33,22 +34,21 @@ struct TFaceRendering {
 struct TFontFile {
     std::string Path;
     int Index = 0;
-    // The family of the file, as fontconfig names it.
+    // The family of the file: the one of the families tried that was found.
     std::string Family;
     TFaceRendering Rendering;
 };
 
-// The family that the toolkit loads for a requested one (the substitution table).
+// The family that the toolkit loads for a requested one that is not installed (the
+// substitution table).
 std::string SubstituteFamily(const std::string& family);
 
-// The family tried when neither the requested family nor its substitute is installed: the one
-// face every supported system has.
-inline const std::string FallbackFamily = "DejaVu Sans";
-
-// The file for a family at a character height, after substitution, and how to draw it with the
-// desktop's text settings. fontconfig always answers with some face, so the answer is only
-// taken when that face really is of the family asked for; otherwise the fallback family is
-// tried. Throws std::runtime_error naming the family when neither is installed, and with the
+// The file for a family at a character height, and how to draw it with the desktop's text
+// settings. The families tried are, on Linux, the substitute and then DejaVu Sans, the one face
+// every supported system has; on Windows, the family itself where the system has it, then its
+// substitute, then the Liberation Sans shipped with the program. A face is only taken when it
+// really is of the family tried (fontconfig always answers with some face). Throws
+// std::runtime_error naming the family when none is installed, and with the
 // cause when fontconfig cannot start or too little memory is left for a lookup; std::bad_alloc
 // when fontconfig runs out of memory all the same. Called from one thread at a time (the
 // program's main thread).

@@ -406,6 +406,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TProbeKind{"placing", [] { return OpenHeadlessProbe({}); }},
                       TProbeKind{"unplaced", [] { return OpenHeadlessProbe(NoPlacing()); }}),
     NameOf);
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(Win32, DisplayContract,
+                         ::testing::Values(TProbeKind{"win32", [] { return OpenWin32Probe(); }}),
+                         NameOf);
+#else
 INSTANTIATE_TEST_SUITE_P(X11, DisplayContract,
                          ::testing::Values(TProbeKind{"x11", [] { return OpenX11Probe(); }}),
                          NameOf);
@@ -413,6 +418,7 @@ INSTANTIATE_TEST_SUITE_P(X11, DisplayContract,
 INSTANTIATE_TEST_SUITE_P(Wayland, DisplayContract,
                          ::testing::Values(TProbeKind{"sway", [] { return OpenWaylandProbe(); }}),
                          NameOf);
+#endif
 #endif
 
 } // namespace

@@ -78,3 +78,6 @@ std::unique_ptr<TDisplayProbe> OpenX11Probe();
 // drives through swaymsg (scripts/with-wayland.sh); WAYLAND_TEST_POINTER names the helper that
 // gives the seat a pointer.
 std::unique_ptr<TDisplayProbe> OpenWaylandProbe();
+// The display of Windows, watched through the screen's device context and driven through the
+// system's input.
+std::unique_ptr<TDisplayProbe> OpenWin32Probe();

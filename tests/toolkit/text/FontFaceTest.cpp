@@ -11,6 +11,14 @@
 
 namespace {
 
+// The family the lookup ends in where none of those tried before is installed: the one face
+// every supported Linux has, and on Windows the one the program ships beside it.
+#ifdef _WIN32
+const char* const FallbackFamily = "Liberation Sans";
+#else
+const char* const FallbackFamily = "DejaVu Sans";
+#endif
+
 TEST(SubstituteFamilyTest, ReplacesTheWindowsFacesAndPassesOthersOn) {
     EXPECT_EQ(SubstituteFamily("MS Sans Serif"), "Liberation Sans");
     EXPECT_EQ(SubstituteFamily("Arial Unicode MS"), "Liberation Sans");
@@ -23,8 +31,8 @@ TEST(FontFaceTest, LoadsTheSubstituteForTheWindowsFaces) {
     EXPECT_EQ(TFontFace::Find("Arial Unicode MS", 24).LoadedFamily(), "Liberation Sans");
 }
 
-TEST(FontFaceTest, FallsBackToDejaVuWhenFontconfigOffersAnotherFamily) {
-    EXPECT_EQ(TFontFace::Find("No Such Family Anywhere", 12).LoadedFamily(), "DejaVu Sans");
+TEST(FontFaceTest, FallsBackWhenTheSystemOffersAnotherFamily) {
+    EXPECT_EQ(TFontFace::Find("No Such Family Anywhere", 12).LoadedFamily(), FallbackFamily);
 }
 
 TEST(FontFaceTest, RejectsACharacterHeightBelowOnePixel) {
@@ -37,13 +45,15 @@ TEST(FontFaceTest, FindsTheSameFaceAgainFromTheCache) {
 }
 
 // The window's default font, 11 pixels, must give the 13-pixel line its layout was designed
-// with; DejaVu Sans, the fallback, is a pixel taller.
+// with; DejaVu Sans, the fallback on Linux, is a pixel taller.
 TEST(FontFaceTest, LineHeightsAtElevenPixels) {
     const TFontFace& liberation = TFontFace::Find("Liberation Sans", 11);
     EXPECT_EQ(liberation.Ascent(), 10);
     EXPECT_EQ(liberation.Descent(), 3);
     EXPECT_EQ(liberation.LineHeight(), 13);
+#ifndef _WIN32
     EXPECT_EQ(TFontFace::Find("DejaVu Sans", 11).LineHeight(), 14);
+#endif
 }
 
 TEST(FontFaceTest, LineHeightGrowsWithTheCharacterHeight) {
@@ -104,7 +114,7 @@ TEST(FontFaceTest, ManyUnknownFamiliesShareTheFallbackFace) {
         face.DrawLine(canvas, 1, 1, "2468", clBlack);
         return image;
     };
-    const TFontFace& fallback = TFontFace::Find("DejaVu Sans", 13);
+    const TFontFace& fallback = TFontFace::Find(FallbackFamily, 13);
     const TPixelBuffer before = draw(fallback);
     const size_t facesBefore = TFontFace::CachedFaceCount();
     for (int n = 0; n < 2000; ++n) {

@@ -1,6 +1,8 @@
 #include "toolkit/backend/headless/HeadlessDisplay.h"
 
+#ifndef _WIN32
 #include "toolkit/backend/DescriptorWait.h"
+#endif
 
 #include <algorithm>
 #include <string>
@@ -104,6 +106,12 @@ TWaitResult THeadlessDisplay::WaitEvent(TInputEvent& event, std::optional<TDeadl
 
 TWaitResult THeadlessDisplay::WaitWatched(std::optional<TDeadline> deadline,
                                           std::span<TWatchedDescriptor> watched) {
+#ifdef _WIN32
+    // Windows waits on handles and sockets, not on descriptors; nothing there watches any yet.
+    (void)deadline;
+    (void)watched;
+    throw EDisplayError("the display in memory cannot wait on other descriptors on Windows");
+#else
     FPollSet.clear();
     for (const TWatchedDescriptor& other : watched) {
         FPollSet.push_back({other.Descriptor, other.Events, 0});
@@ -115,6 +123,7 @@ TWaitResult THeadlessDisplay::WaitWatched(std::optional<TDeadline> deadline,
         watched[i].Ready = FPollSet[i].revents;
     }
     return TWaitResult::Descriptor;
+#endif
 }
 
 bool THeadlessDisplay::PollEvent(TInputEvent& event) {

@@ -9,9 +9,11 @@
 
 #include <deque>
 #include <optional>
-#include <poll.h>
 #include <span>
 #include <vector>
+#ifndef _WIN32
+#include <poll.h>
+#endif
 
 class THeadlessDisplay;
 
@@ -123,7 +125,9 @@ private:
     void Forget(THeadlessWindow* window);
     TWaitResult WaitWatched(std::optional<TDeadline> deadline,
                             std::span<TWatchedDescriptor> watched);
+#ifndef _WIN32
     std::vector<pollfd> FPollSet;
+#endif
     std::deque<TInputEvent> FQueue;
     std::vector<THeadlessWindow*> FWindows;
     std::vector<TWindowParams> FCreated;
