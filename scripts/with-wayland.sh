@@ -11,8 +11,7 @@
 # script runs itself again as an ordinary user: where the kernel lets it, one that exists only
 # inside private user and mount namespaces (uid 1000 there, root outside, so that it may still
 # write where root may); where it does not (inside a chroot, as in CI's fresh root), it runs the
-# compositor alone as a system user evens-wayland-test, which it makes for the purpose only
-# when CI is set, and COMMAND as root.
+# compositor alone under a user id that no account has, and COMMAND as root.
 #
 # COMMAND sees WAYLAND_COMPOSITOR (sway or weston), WAYLAND_COMPOSITOR_PID (to end the compositor
 # under a program), XDG_RUNTIME_DIR, and with sway SWAYSOCK for swaymsg. Ends everything it
@@ -50,25 +49,22 @@ for tool in "${needed[@]}"; do
 done
 
 self=$(cd "$(dirname "$0")" && pwd -P)/$(basename "$0")
-# What starts the compositor: itself, or, as root without namespaces, the command that makes it
-# the system user.
+# What starts the compositor: itself, or, as root without namespaces, the command that runs it
+# under a user id of its own.
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
   # An ordinary user first: inside new namespaces, where everything runs as that user.
   if unshare --user --map-user=1000 --map-group=1000 --mount true 2>/dev/null; then
     exec unshare --user --map-user=1000 --map-group=1000 --mount "$self" "${original_args[@]}"
   fi
-  # Else the compositor alone runs as a system user made for it, where CI allows one; COMMAND
-  # stays root, which may reach the compositor's sockets.
-  if [ "${CI:-}" != true ]; then
-    echo "with-wayland: $compositor does not run as root, and this kernel refuses a private user" \
-      "namespace here; run the tests as an ordinary user, or with CI=true to make one" >&2
-    exit 2
-  fi
-  user=evens-wayland-test
-  id "$user" >/dev/null 2>&1 || useradd --system --no-create-home "$user" ||
-    { echo "with-wayland: could not make the user $user" >&2; exit 2; }
-  as_user=(setpriv --reuid="$user" --regid="$user" --init-groups)
+  # Else the compositor alone runs under a user id that no account of the machine has, so
+  # that nothing is added to the machine's users; COMMAND stays root, which may reach the
+  # compositor's sockets.
+  user=64999
+  while getent passwd "$user" >/dev/null || getent group "$user" >/dev/null; do
+    user=$((user - 1))
+  done
+  as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups)
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/with-wayland.XXXXXX")
@@ -96,7 +92,7 @@ xwayland disable
 output HEADLESS-1 resolution ${width}x${height} position 0 0 scale $scale
 seat seat0 hide_cursor 0
 EOF
-    [ ${#as_user[@]} -gt 0 ] && chown -R "$user:" "$work"
+    [ ${#as_user[@]} -gt 0 ] && chown -R "$user:$user" "$work"
     WAYLAND_DISPLAY='' WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
       "${as_user[@]}" sway --config "$work/sway.config" >"$work/compositor.log" 2>&1 &
     compositor_pid=$!
@@ -105,7 +101,7 @@ EOF
     # One flat colour behind the windows and no panel, so that a window stands out whole.
     printf '%s\n' '[shell]' 'background-color=0xff336699' 'background-image=' \
       'panel-position=none' >"$work/weston.ini"
-    [ ${#as_user[@]} -gt 0 ] && chown -R "$user:" "$work"
+    [ ${#as_user[@]} -gt 0 ] && chown -R "$user:$user" "$work"
     "${as_user[@]}" weston --config="$work/weston.ini" --backend=headless-backend.so --use-pixman \
       --width="$width" --height="$height" --scale="$scale" --debug --idle-time=0 \
       --socket="$socket" >"$work/compositor.log" 2>&1 &
