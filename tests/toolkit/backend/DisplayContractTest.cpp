@@ -21,10 +21,12 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
-#include <poll.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
+#ifndef _WIN32
+#include <poll.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -37,6 +39,7 @@ constexpr auto Patience = 10s;
 constexpr std::uint32_t FirstColour = 0xFF204060U;
 constexpr std::uint32_t SecondColour = 0xFFC0A080U;
 
+#ifndef _WIN32
 // Closes both ends of a pipe at the end of a test.
 struct TPipeEnds {
     int Read;
@@ -49,6 +52,7 @@ struct TPipeEnds {
     TPipeEnds(const TPipeEnds&) = delete;
     TPipeEnds& operator=(const TPipeEnds&) = delete;
 };
+#endif
 
 TWindowParams WindowAt(const char* caption, int left, int top, int width, int height) {
     TWindowParams params;
@@ -306,6 +310,7 @@ TEST_P(DisplayContract, EndsAWaitAtItsDeadlineOrWithTheEventQueued) {
     EXPECT_EQ(event.Kind, TInputEvent::CloseRequest);
 }
 
+#ifndef _WIN32
 // Another connection served in the same wait: a ready descriptor ends it, input already there
 // still comes first, and a quiet one lets the deadline end it.
 TEST_P(DisplayContract, EndsAWaitWhenAWatchedDescriptorIsReady) {
@@ -333,6 +338,16 @@ TEST_P(DisplayContract, EndsAWaitWhenAWatchedDescriptorIsReady) {
     ASSERT_EQ(result, TWaitResult::Event);
     EXPECT_EQ(event.Kind, TInputEvent::CloseRequest);
 }
+#else
+// Windows waits on handles and sockets: a display there says it cannot watch a descriptor
+// rather than wait as if it did.
+TEST_P(DisplayContract, SaysItCannotWatchADescriptor) {
+    TWatchedDescriptor watched[] = {{0, 1, 0}};
+    TInputEvent event;
+    EXPECT_THROW(Display().WaitEvent(event, TClock::now() + std::chrono::milliseconds(30), watched),
+                 EDisplayError);
+}
+#endif
 
 TEST_P(DisplayContract, RaisesALostConnectionFromTheNextCallThatTalksToIt) {
     struct TCall {
