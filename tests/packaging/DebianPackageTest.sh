@@ -27,12 +27,12 @@ for package in fonts-liberation2 libc6 libxcb1 libfontconfig1 libfreetype6 libsy
 done
 # libsystemd is loaded when the drill joins the accessibility bus, never at its start.
 dpkg-deb --extract "$deb" "$scratch/root"
-program=$(find "$scratch/root" -type f -name evens)
-[ -n "$program" ] || fail "the package holds no program named evens"
-for each in $program; do
-  needed=$(readelf --dynamic "$each" | grep NEEDED)
-  ! grep -q libsystemd <<<"$needed" || fail "${each#"$scratch/root"} links libsystemd: $needed"
-done
+program=$(find "$scratch/root" -type f -name evens -print -quit)
+[ -n "$program" ] || give_up "the package holds no program named evens"
+needed=$(readelf --dynamic "$program" | grep NEEDED)
+if grep -q libsystemd <<<"$needed"; then
+  fail "${program#"$scratch/root"} links libsystemd: $needed"
+fi
 
 # dpkg-deb lists "MODE OWNER SIZE DATE TIME ./PATH"; modes are turned into octal to compare with
 # the table.

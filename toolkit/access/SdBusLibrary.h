@@ -19,7 +19,7 @@ public:
 // The library's name as the dynamic loader looks it up.
 inline constexpr const char* SdBusLibraryName = "libsystemd.so.0";
 
-// Each function the toolkit calls: the table's field and the library's symbol.
+// Each symbol the toolkit uses: the table's field and the library's name of it.
 #define DRILL_SD_BUS_FUNCTIONS(X)                                                                  \
     X(AddFallbackVtable, sd_bus_add_fallback_vtable)                                               \
     X(AddFilter, sd_bus_add_filter)                                                                \
