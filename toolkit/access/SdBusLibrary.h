@@ -62,6 +62,8 @@ inline constexpr const char* SdBusLibraryName = "libsystemd.so.0";
 // and the vtable format the library reads, which only a library that reads the vtables below
 // has.
 struct TSdBusFunctions {
+// Field is the name being declared, which no parentheses may enclose.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define DRILL_SD_BUS_FIELD(Field, symbol) decltype(&(symbol)) Field = nullptr;
     DRILL_SD_BUS_FUNCTIONS(DRILL_SD_BUS_FIELD)
 #undef DRILL_SD_BUS_FIELD
