@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # DebianPackageTest.sh CPACK BUILD VERSION
 # Builds the Debian package from the build folder BUILD with CPack into a scratch folder and
-# checks it: its name, its control fields, that it holds the files of the table in lib.sh and
-# nothing else, all owned by root, and that lintian finds no error in it.
+# checks it: its name, its control fields, that its program does not link libsystemd, that it
+# holds the files of the table in lib.sh and nothing else, all owned by root, and that lintian
+# finds no error in it.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 cpack=$1 build=$2 version=$3
@@ -19,10 +20,19 @@ for want in Package=evens "Version=$version" Section=education Priority=optional
   [ "$(field "${want%%=*}")" = "${want#*=}" ] || fail "${want%%=*} is '$(field "${want%%=*}")', not '${want#*=}'"
 done
 depends=$(field Depends)
-# The faces are named by hand; the libraries come from dpkg-shlibdeps.
+# The faces and libsystemd0 (loaded, not linked) are named by hand; the other libraries come
+# from dpkg-shlibdeps.
 for package in fonts-liberation2 libc6 libxcb1 libfontconfig1 libfreetype6 libsystemd0; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
+# libsystemd is loaded when the drill joins the accessibility bus, never at its start.
+dpkg-deb --extract "$deb" "$scratch/root"
+program=$(find "$scratch/root" -type f -name evens -print -quit)
+[ -n "$program" ] || give_up "the package holds no program named evens"
+needed=$(readelf --dynamic "$program" | grep NEEDED)
+if grep -q libsystemd <<<"$needed"; then
+  fail "${program#"$scratch/root"} links libsystemd: $needed"
+fi
 
 # dpkg-deb lists "MODE OWNER SIZE DATE TIME ./PATH"; modes are turned into octal to compare with
 # the table.

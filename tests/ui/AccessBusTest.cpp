@@ -416,6 +416,34 @@ TEST_F(AccessBusTest, NoAccessibilityServiceIsOneLine) {
     EXPECT_NE(Reports[0].find("no accessibility bus"), std::string::npos) << Reports[0];
 }
 
+// Without a bus library the loader can give the functions of, the drill goes on as without a
+// bus, and one line names the library and the loader's reason.
+TEST_F(AccessBusTest, NoLoadableBusLibraryIsOneLineAndTheDrillGoesOn) {
+    struct TCase {
+        std::string Library;
+        const char* Reason;
+        int Cell;
+    };
+    const std::string missing = TestFolder() + "/libsystemd-missing.so.0";
+    for (const TCase& test : {TCase{missing, "No such file", 7},
+                              // There, but without the bus's functions.
+                              TCase{"libc.so.6", "sd_bus_", 8}}) {
+        SCOPED_TRACE(test.Library);
+        Reports.clear();
+        Bridge = std::make_unique<TAccessBridge>(Shown.App, DrillAccessibleTree(Shown.App, *Form1));
+        Bridge->OnReport = [this](const std::string& line) { Reports.push_back(line); };
+        Bridge->Library = test.Library;
+        Bridge->Start();
+        EXPECT_EQ(Bridge->Stage(), TAccessBridge::TStage::GivenUp);
+        Bridge->Start(); // given up: no second line
+        Press(test.Cell);
+        EXPECT_TRUE(Desktop->Await([&] { return IsMarked(test.Cell); }));
+        ASSERT_EQ(Reports.size(), 1U);
+        EXPECT_NE(Reports[0].find(test.Library), std::string::npos) << Reports[0];
+        EXPECT_NE(Reports[0].find(test.Reason), std::string::npos) << Reports[0];
+    }
+}
+
 TEST_F(AccessBusTest, ABusGoingAwayIsOneLineAndTheDrillGoesOn) {
     StartEmbedded();
     Bus.Stop();

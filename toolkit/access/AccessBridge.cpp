@@ -4,22 +4,22 @@
 #include "toolkit/access/AtspiServer.h"
 #include "toolkit/access/BusConnection.h"
 #include "toolkit/access/KeyForwarding.h"
+#include "toolkit/access/SdBusLibrary.h"
 #include "toolkit/forms/Application.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <systemd/sd-bus.h>
 #include <utility>
 
 namespace {
 
 // The reason a reply is an error, or empty for a proper reply.
 std::string ErrorOf(sd_bus_message* reply) {
-    if (!sd_bus_message_is_method_error(reply, nullptr)) {
+    if (!SdBus().MessageIsMethodError(reply, nullptr)) {
         return {};
     }
-    const sd_bus_error* error = sd_bus_message_get_error(reply);
+    const sd_bus_error* error = SdBus().MessageGetError(reply);
     if (error == nullptr) {
         return "an error without a name";
     }
@@ -39,7 +39,7 @@ TAccessBridge::TAccessBridge(TApplication& application, std::unique_ptr<TAccessi
     : OnReport([](const std::string& line) {
           std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
       }),
-      FApplication(application), FRoot(std::move(root)) {}
+      Library(SdBusLibraryName), FApplication(application), FRoot(std::move(root)) {}
 
 TAccessBridge::~TAccessBridge() {
     if (FCloseTimer != 0) {
@@ -47,12 +47,18 @@ TAccessBridge::~TAccessBridge() {
     }
     FKeys.reset();
     FServer.reset();
-    sd_bus_slot_unref(FPendingCall);
-    sd_bus_slot_unref(FConnectedFilter);
+    SdBus().SlotUnref(FPendingCall);
+    SdBus().SlotUnref(FConnectedFilter);
 }
 
 void TAccessBridge::Start() {
     if (FStage != TStage::Idle) {
+        return;
+    }
+    try {
+        LoadSdBus(Library.c_str());
+    } catch (const ESdBusUnavailable& error) {
+        GiveUp(error.what());
         return;
     }
     // Where the display names the bus, no session bus is needed; a name left behind by a
@@ -78,7 +84,7 @@ void TAccessBridge::Start() {
         GiveUp("the session bus went away: " + reason);
     };
     FStage = TStage::AskingAddress;
-    const int r = sd_bus_call_method_async(
+    const int r = SdBus().CallMethodAsync(
         FSession->Get(), &FPendingCall, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
         "GetAddress",
         [](sd_bus_message* reply, void* userdata, sd_bus_error*) {
@@ -92,13 +98,13 @@ void TAccessBridge::Start() {
 }
 
 void TAccessBridge::AddressReply(sd_bus_message* reply) {
-    FPendingCall = sd_bus_slot_unref(FPendingCall);
+    FPendingCall = SdBus().SlotUnref(FPendingCall);
     if (const std::string error = ErrorOf(reply); !error.empty()) {
         GiveUp("no accessibility bus: " + error);
         return;
     }
     const char* address = nullptr;
-    if (const int r = sd_bus_message_read(reply, "s", &address); r < 0 || address == nullptr) {
+    if (const int r = SdBus().MessageRead(reply, "s", &address); r < 0 || address == nullptr) {
         GiveUp("the session bus gave no accessibility bus address");
         return;
     }
@@ -129,10 +135,10 @@ void TAccessBridge::Connecting() {
     };
     FBus->BeforeWait = [this] { Announce(); };
     FStage = TStage::Connecting;
-    const int r = sd_bus_add_filter(
+    const int r = SdBus().AddFilter(
         FBus->Get(), &FConnectedFilter,
         [](sd_bus_message* message, void* userdata, sd_bus_error*) {
-            if (sd_bus_message_is_signal(message, "org.freedesktop.DBus.Local", "Connected")) {
+            if (SdBus().MessageIsSignal(message, "org.freedesktop.DBus.Local", "Connected")) {
                 static_cast<TAccessBridge*>(userdata)->Connected();
             }
             return 0;
@@ -154,24 +160,24 @@ void TAccessBridge::Connected() {
         return;
     }
     FStage = TStage::Embedding;
-    const int r = sd_bus_call_method_async(FBus->Get(), &FPendingCall, atspi::Registry,
-                                           atspi::RootPath, atspi::SocketInterface, "Embed",
-                                           Handle<&TAccessBridge::EmbedReply>, this, "(so)",
-                                           FServer->UniqueName().c_str(), atspi::RootPath);
+    const int r =
+        SdBus().CallMethodAsync(FBus->Get(), &FPendingCall, atspi::Registry, atspi::RootPath,
+                                atspi::SocketInterface, "Embed", Handle<&TAccessBridge::EmbedReply>,
+                                this, "(so)", FServer->UniqueName().c_str(), atspi::RootPath);
     if (r < 0) {
         GiveUp("cannot register with the accessibility registry: " + BusErrorText(r));
     }
 }
 
 void TAccessBridge::EmbedReply(sd_bus_message* reply) {
-    FPendingCall = sd_bus_slot_unref(FPendingCall);
+    FPendingCall = SdBus().SlotUnref(FPendingCall);
     if (const std::string error = ErrorOf(reply); !error.empty()) {
         GiveUp("the accessibility registry refused the program: " + error);
         return;
     }
     const char* name = nullptr;
     const char* path = nullptr;
-    if (sd_bus_message_read(reply, "(so)", &name, &path) < 0) {
+    if (SdBus().MessageRead(reply, "(so)", &name, &path) < 0) {
         GiveUp("the accessibility registry's answer cannot be read");
         return;
     }
@@ -201,8 +207,8 @@ void TAccessBridge::GiveUp(const std::string& why) {
         FCloseTimer = 0;
         FKeys.reset();
         FServer.reset();
-        FPendingCall = sd_bus_slot_unref(FPendingCall);
-        FConnectedFilter = sd_bus_slot_unref(FConnectedFilter);
+        FPendingCall = SdBus().SlotUnref(FPendingCall);
+        FConnectedFilter = SdBus().SlotUnref(FConnectedFilter);
         FBus.reset();
         FSession.reset();
     });

@@ -4,9 +4,10 @@
 // reads and presses their controls. Start asks the session bus for the accessibility bus's
 // address, connects to it, and once the bus has named the connection embeds the application in
 // the registry's desktop; every step is a call sent and a reply handled later by the loop, so
-// the program never waits for the bus. Without a session bus or an accessibility service, or
-// when a bus goes away, the program goes on as it does without one, and one line on standard
-// error says why; a bus that never answers costs nothing.
+// the program never waits for the bus. The bus library is loaded by Start, not at the program's
+// start. Without the library, a session bus or an accessibility service, or when a bus goes
+// away, the program goes on as it does without one, and one line on standard error says why; a
+// bus that never answers costs nothing.
 
 #include "toolkit/access/AccessibleNode.h"
 
@@ -39,6 +40,8 @@ public:
     // Where the one line goes that says why the program is not on the bus (standard error
     // unless a test puts another in).
     std::function<void(const std::string& line)> OnReport;
+    // The bus library Start loads (tests name one that is not there).
+    std::string Library;
 
 private:
     void AddressReply(sd_bus_message* reply);

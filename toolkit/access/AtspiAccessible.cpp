@@ -24,18 +24,18 @@ int AppendRelations(sd_bus_message* m, TObject& object) {
             labelFor.push_back(other.get());
         }
     }
-    int r = sd_bus_message_open_container(m, 'a', "(ua(so))");
+    int r = SdBus().MessageOpenContainer(m, 'a', "(ua(so))");
     for (const auto& [type, targets] :
          {std::pair(atspi::LabelledBy, labelledBy), std::pair(atspi::LabelFor, labelFor)}) {
         if (targets.empty() || r < 0) {
             continue;
         }
-        r = sd_bus_message_open_container(m, 'r', "ua(so)");
+        r = SdBus().MessageOpenContainer(m, 'r', "ua(so)");
         if (r >= 0) {
-            r = sd_bus_message_append(m, "u", std::uint32_t(type));
+            r = SdBus().MessageAppend(m, "u", std::uint32_t(type));
         }
         if (r >= 0) {
-            r = sd_bus_message_open_container(m, 'a', "(so)");
+            r = SdBus().MessageOpenContainer(m, 'a', "(so)");
         }
         for (const TObject* target : targets) {
             if (r >= 0) {
@@ -43,26 +43,26 @@ int AppendRelations(sd_bus_message* m, TObject& object) {
             }
         }
         if (r >= 0) {
-            r = sd_bus_message_close_container(m);
+            r = SdBus().MessageCloseContainer(m);
         }
         if (r >= 0) {
-            r = sd_bus_message_close_container(m);
+            r = SdBus().MessageCloseContainer(m);
         }
     }
-    return r < 0 ? r : sd_bus_message_close_container(m);
+    return r < 0 ? r : SdBus().MessageCloseContainer(m);
 }
 
 int NameProperty(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                  void* userdata, sd_bus_error* error) {
     return Guarded(error, [&] {
-        return sd_bus_message_append(reply, "s", ObjectOf(userdata).Node->Name().c_str());
+        return SdBus().MessageAppend(reply, "s", ObjectOf(userdata).Node->Name().c_str());
     });
 }
 
 int DescriptionProperty(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                         void* userdata, sd_bus_error* error) {
     return Guarded(error, [&] {
-        return sd_bus_message_append(reply, "s", ObjectOf(userdata).Node->Description().c_str());
+        return SdBus().MessageAppend(reply, "s", ObjectOf(userdata).Node->Description().c_str());
     });
 }
 
@@ -73,7 +73,7 @@ int ParentProperty(sd_bus*, const char*, const char*, const char*, sd_bus_messag
 
 int ChildCountProperty(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                        void* userdata, sd_bus_error*) {
-    return sd_bus_message_append(reply, "i",
+    return SdBus().MessageAppend(reply, "i",
                                  std::int32_t(ObjectOf(userdata).Node->Children().size()));
 }
 
@@ -82,7 +82,7 @@ int AccessibleIdProperty(sd_bus*, const char*, const char*, const char*, sd_bus_
                          void* userdata, sd_bus_error* error) {
     return Guarded(error, [&] {
         const TControl* control = ObjectOf(userdata).Node->Control();
-        return sd_bus_message_append(reply, "s", control == nullptr ? "" : control->Name().c_str());
+        return SdBus().MessageAppend(reply, "s", control == nullptr ? "" : control->Name().c_str());
     });
 }
 
@@ -96,12 +96,12 @@ TObject* ChildAt(TObject& object, std::int32_t index) {
 
 int GetChildAtIndex(sd_bus_message* m, void* userdata, sd_bus_error* error) {
     std::int32_t index = 0;
-    if (const int r = sd_bus_message_read(m, "i", &index); r < 0) {
+    if (const int r = SdBus().MessageRead(m, "i", &index); r < 0) {
         return r;
     }
     TObject* child = ChildAt(ObjectOf(userdata), index);
     if (child == nullptr) {
-        return sd_bus_error_setf(error, InvalidArgs, "there is no child %d", int(index));
+        return SdBus().ErrorSetf(error, InvalidArgs, "there is no child %d", int(index));
     }
     return Reply(m, error, [&](sd_bus_message* reply) { return AppendReference(reply, child); });
 }
@@ -109,17 +109,17 @@ int GetChildAtIndex(sd_bus_message* m, void* userdata, sd_bus_error* error) {
 int GetChildren(sd_bus_message* m, void* userdata, sd_bus_error* error) {
     TObject& object = ObjectOf(userdata);
     return Reply(m, error, [&](sd_bus_message* reply) {
-        int r = sd_bus_message_open_container(reply, 'a', "(so)");
+        int r = SdBus().MessageOpenContainer(reply, 'a', "(so)");
         for (std::size_t i = 0; i < object.Node->Children().size() && r >= 0; ++i) {
             r = AppendReference(reply, ChildAt(object, std::int32_t(i)));
         }
-        return r < 0 ? r : sd_bus_message_close_container(reply);
+        return r < 0 ? r : SdBus().MessageCloseContainer(reply);
     });
 }
 
 int GetIndexInParent(sd_bus_message* m, void* userdata, sd_bus_error*) {
-    return sd_bus_reply_method_return(m, "i",
-                                      std::int32_t(ObjectOf(userdata).Node->IndexInParent()));
+    return SdBus().ReplyMethodReturn(m, "i",
+                                     std::int32_t(ObjectOf(userdata).Node->IndexInParent()));
 }
 
 int GetRelationSet(sd_bus_message* m, void* userdata, sd_bus_error* error) {
@@ -128,11 +128,11 @@ int GetRelationSet(sd_bus_message* m, void* userdata, sd_bus_error* error) {
 }
 
 int GetRole(sd_bus_message* m, void* userdata, sd_bus_error*) {
-    return sd_bus_reply_method_return(m, "u", atspi::RoleCode(ObjectOf(userdata).Node->Role()));
+    return SdBus().ReplyMethodReturn(m, "u", atspi::RoleCode(ObjectOf(userdata).Node->Role()));
 }
 
 int GetRoleName(sd_bus_message* m, void* userdata, sd_bus_error*) {
-    return sd_bus_reply_method_return(m, "s", atspi::RoleName(ObjectOf(userdata).Node->Role()));
+    return SdBus().ReplyMethodReturn(m, "s", atspi::RoleName(ObjectOf(userdata).Node->Role()));
 }
 
 int GetState(sd_bus_message* m, void* userdata, sd_bus_error* error) {
@@ -141,7 +141,7 @@ int GetState(sd_bus_message* m, void* userdata, sd_bus_error* error) {
 }
 
 int GetAttributes(sd_bus_message* m, void*, sd_bus_error*) {
-    return sd_bus_reply_method_return(m, "a{ss}", 0);
+    return SdBus().ReplyMethodReturn(m, "a{ss}", 0);
 }
 
 int GetApplication(sd_bus_message* m, void* userdata, sd_bus_error* error) {
@@ -160,7 +160,7 @@ int GetInterfaces(sd_bus_message* m, void* userdata, sd_bus_error* error) {
 } // namespace
 
 const sd_bus_vtable AccessibleVtable[] = {
-    SD_BUS_VTABLE_START(0),
+    DRILL_SD_BUS_VTABLE_START(0),
     SD_BUS_PROPERTY("Name", "s", NameProperty, 0, 0),
     SD_BUS_PROPERTY("Description", "s", DescriptionProperty, 0, 0),
     SD_BUS_PROPERTY("Parent", "(so)", ParentProperty, 0, 0),

@@ -12,19 +12,19 @@ namespace {
 
 int NActionsProperty(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                      void* userdata, sd_bus_error*) {
-    return sd_bus_message_append(reply, "i",
+    return SdBus().MessageAppend(reply, "i",
                                  std::int32_t(ObjectOf(userdata).Node->Actions().size()));
 }
 
 // The action at the index the call names, or an error reply.
 int ReadAction(sd_bus_message* m, TObject& object, std::int32_t& index, std::string& name,
                sd_bus_error* error) {
-    if (const int r = sd_bus_message_read(m, "i", &index); r < 0) {
+    if (const int r = SdBus().MessageRead(m, "i", &index); r < 0) {
         return r;
     }
     const std::vector<std::string> actions = object.Node->Actions();
     if (index < 0 || std::size_t(index) >= actions.size()) {
-        return sd_bus_error_setf(error, InvalidArgs, "there is no action %d", int(index));
+        return SdBus().ErrorSetf(error, InvalidArgs, "there is no action %d", int(index));
     }
     name = actions[std::size_t(index)];
     return 0;
@@ -36,7 +36,7 @@ int GetActionName(sd_bus_message* m, void* userdata, sd_bus_error* error) {
     if (const int r = ReadAction(m, ObjectOf(userdata), index, name, error); r < 0) {
         return r;
     }
-    return sd_bus_reply_method_return(m, "s", name.c_str());
+    return SdBus().ReplyMethodReturn(m, "s", name.c_str());
 }
 
 int GetActionEmpty(sd_bus_message* m, void* userdata, sd_bus_error* error) {
@@ -45,19 +45,19 @@ int GetActionEmpty(sd_bus_message* m, void* userdata, sd_bus_error* error) {
     if (const int r = ReadAction(m, ObjectOf(userdata), index, name, error); r < 0) {
         return r;
     }
-    return sd_bus_reply_method_return(m, "s", "");
+    return SdBus().ReplyMethodReturn(m, "s", "");
 }
 
 int GetActions(sd_bus_message* m, void* userdata, sd_bus_error* error) {
     const std::vector<std::string> actions = ObjectOf(userdata).Node->Actions();
     return Reply(m, error, [&](sd_bus_message* reply) {
-        int r = sd_bus_message_open_container(reply, 'a', "(sss)");
+        int r = SdBus().MessageOpenContainer(reply, 'a', "(sss)");
         for (const std::string& action : actions) {
             if (r >= 0) {
-                r = sd_bus_message_append(reply, "(sss)", action.c_str(), "", "");
+                r = SdBus().MessageAppend(reply, "(sss)", action.c_str(), "", "");
             }
         }
-        return r < 0 ? r : sd_bus_message_close_container(reply);
+        return r < 0 ? r : SdBus().MessageCloseContainer(reply);
     });
 }
 
@@ -69,13 +69,13 @@ int DoAction(sd_bus_message* m, void* userdata, sd_bus_error* error) {
         return r;
     }
     object.Server->RunActionSoon(*object.Node, index);
-    return sd_bus_reply_method_return(m, "b", 1);
+    return SdBus().ReplyMethodReturn(m, "b", 1);
 }
 
 } // namespace
 
 const sd_bus_vtable ActionVtable[] = {
-    SD_BUS_VTABLE_START(0),
+    DRILL_SD_BUS_VTABLE_START(0),
     SD_BUS_PROPERTY("NActions", "i", NActionsProperty, 0, 0),
     SD_BUS_METHOD("GetDescription", "i", "s", GetActionEmpty, 0),
     SD_BUS_METHOD("GetName", "i", "s", GetActionName, 0),

@@ -17,23 +17,23 @@ constexpr char ProtocolVersion[] = "2.1";
 
 int GetIdProperty(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                   void* userdata, sd_bus_error*) {
-    return sd_bus_message_append(reply, "i", ObjectOf(userdata).Server->ApplicationId);
+    return SdBus().MessageAppend(reply, "i", ObjectOf(userdata).Server->ApplicationId);
 }
 
 // The registry numbers the applications it knows.
 int SetIdProperty(sd_bus*, const char*, const char*, const char*, sd_bus_message* value,
                   void* userdata, sd_bus_error*) {
-    return sd_bus_message_read(value, "i", &ObjectOf(userdata).Server->ApplicationId);
+    return SdBus().MessageRead(value, "i", &ObjectOf(userdata).Server->ApplicationId);
 }
 
 int GetLocale(sd_bus_message* m, void*, sd_bus_error*) {
-    return sd_bus_reply_method_return(m, "s", "");
+    return SdBus().ReplyMethodReturn(m, "s", "");
 }
 
 } // namespace
 
 const sd_bus_vtable ApplicationVtable[] = {
-    SD_BUS_VTABLE_START(0),
+    DRILL_SD_BUS_VTABLE_START(0),
     SD_BUS_PROPERTY("ToolkitName", "s", ConstantProperty<ToolkitName>, 0, 0),
     SD_BUS_PROPERTY("Version", "s", ConstantProperty<ToolkitVersion>, 0, 0),
     SD_BUS_PROPERTY("AtspiVersion", "s", ConstantProperty<ProtocolVersion>, 0, 0),
@@ -45,7 +45,7 @@ const sd_bus_vtable ApplicationVtable[] = {
 namespace {
 
 int AppendCacheItem(sd_bus_message* m, TObject& object) {
-    int r = sd_bus_message_open_container(m, 'r', "(so)(so)(so)iiassusau");
+    int r = SdBus().MessageOpenContainer(m, 'r', "(so)(so)(so)iiassusau");
     if (r >= 0) {
         r = AppendReference(m, &object);
     }
@@ -56,40 +56,40 @@ int AppendCacheItem(sd_bus_message* m, TObject& object) {
         r = AppendParent(m, object);
     }
     if (r >= 0) {
-        r = sd_bus_message_append(m, "ii", std::int32_t(object.Node->IndexInParent()),
+        r = SdBus().MessageAppend(m, "ii", std::int32_t(object.Node->IndexInParent()),
                                   std::int32_t(object.Node->Children().size()));
     }
     if (r >= 0) {
         r = AppendStrings(m, InterfacesOf(object));
     }
     if (r >= 0) {
-        r = sd_bus_message_append(m, "sus", object.Node->Name().c_str(),
+        r = SdBus().MessageAppend(m, "sus", object.Node->Name().c_str(),
                                   atspi::RoleCode(object.Node->Role()),
                                   object.Node->Description().c_str());
     }
     if (r >= 0) {
         r = AppendStates(m, object);
     }
-    return r < 0 ? r : sd_bus_message_close_container(m);
+    return r < 0 ? r : SdBus().MessageCloseContainer(m);
 }
 
 int GetItems(sd_bus_message* m, void* userdata, sd_bus_error* error) {
     auto& server = *static_cast<TAtspiServer*>(userdata);
     return Reply(m, error, [&](sd_bus_message* reply) {
-        int r = sd_bus_message_open_container(reply, 'a', "((so)(so)(so)iiassusau)");
+        int r = SdBus().MessageOpenContainer(reply, 'a', "((so)(so)(so)iiassusau)");
         for (const auto& object : server.Objects()) {
             if (r >= 0) {
                 r = AppendCacheItem(reply, *object);
             }
         }
-        return r < 0 ? r : sd_bus_message_close_container(reply);
+        return r < 0 ? r : SdBus().MessageCloseContainer(reply);
     });
 }
 
 } // namespace
 
 const sd_bus_vtable CacheVtable[] = {
-    SD_BUS_VTABLE_START(0),
+    DRILL_SD_BUS_VTABLE_START(0),
     SD_BUS_METHOD("GetItems", "", "a((so)(so)(so)iiassusau)", GetItems, 0),
     SD_BUS_SIGNAL("AddAccessible", "((so)(so)(so)iiassusau)", 0),
     SD_BUS_SIGNAL("RemoveAccessible", "(so)", 0),

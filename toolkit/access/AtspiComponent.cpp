@@ -12,33 +12,32 @@ namespace {
 
 int GetExtents(sd_bus_message* m, void* userdata, sd_bus_error* error) {
     std::uint32_t coordinates = 0;
-    if (const int r = sd_bus_message_read(m, "u", &coordinates); r < 0) {
+    if (const int r = SdBus().MessageRead(m, "u", &coordinates); r < 0) {
         return r;
     }
     TObject& object = ObjectOf(userdata);
     return Guarded(error, [&] {
         const TRect box = object.Server->Extents(*object.Node, coordinates);
-        return sd_bus_reply_method_return(m, "(iiii)", box.Left, box.Top, box.Width(),
-                                          box.Height());
+        return SdBus().ReplyMethodReturn(m, "(iiii)", box.Left, box.Top, box.Width(), box.Height());
     });
 }
 
 int GetPosition(sd_bus_message* m, void* userdata, sd_bus_error* error) {
     std::uint32_t coordinates = 0;
-    if (const int r = sd_bus_message_read(m, "u", &coordinates); r < 0) {
+    if (const int r = SdBus().MessageRead(m, "u", &coordinates); r < 0) {
         return r;
     }
     TObject& object = ObjectOf(userdata);
     return Guarded(error, [&] {
         const TRect box = object.Server->Extents(*object.Node, coordinates);
-        return sd_bus_reply_method_return(m, "ii", box.Left, box.Top);
+        return SdBus().ReplyMethodReturn(m, "ii", box.Left, box.Top);
     });
 }
 
 int GetSize(sd_bus_message* m, void* userdata, sd_bus_error* error) {
     return Guarded(error, [&] {
         const TRect box = ObjectOf(userdata).Node->Box();
-        return sd_bus_reply_method_return(m, "ii", box.Width(), box.Height());
+        return SdBus().ReplyMethodReturn(m, "ii", box.Width(), box.Height());
     });
 }
 
@@ -64,7 +63,7 @@ TObject* NodeAt(TObject& object, TPoint point, std::uint32_t coordinates) {
 int ReadPoint(sd_bus_message* m, TPoint& point, std::uint32_t& coordinates) {
     std::int32_t x = 0;
     std::int32_t y = 0;
-    const int r = sd_bus_message_read(m, "iiu", &x, &y, &coordinates);
+    const int r = SdBus().MessageRead(m, "iiu", &x, &y, &coordinates);
     point = {x, y};
     return r;
 }
@@ -77,7 +76,7 @@ int Contains(sd_bus_message* m, void* userdata, sd_bus_error* error) {
     }
     TObject& object = ObjectOf(userdata);
     return Guarded(error, [&] {
-        return sd_bus_reply_method_return(
+        return SdBus().ReplyMethodReturn(
             m, "b", int(object.Server->Extents(*object.Node, coordinates).Contains(point)));
     });
 }
@@ -97,27 +96,27 @@ int GetAccessibleAtPoint(sd_bus_message* m, void* userdata, sd_bus_error* error)
 
 int GetLayer(sd_bus_message* m, void* userdata, sd_bus_error*) {
     const bool frame = ObjectOf(userdata).Node->Role() == TAccessibleRole::Frame;
-    return sd_bus_reply_method_return(
+    return SdBus().ReplyMethodReturn(
         m, "u", std::uint32_t(frame ? atspi::WindowLayer : atspi::WidgetLayer));
 }
 
 int GetMDIZOrder(sd_bus_message* m, void*, sd_bus_error*) {
-    return sd_bus_reply_method_return(m, "n", std::int16_t(0));
+    return SdBus().ReplyMethodReturn(m, "n", std::int16_t(0));
 }
 
 int GetAlpha(sd_bus_message* m, void*, sd_bus_error*) {
-    return sd_bus_reply_method_return(m, "d", 1.0);
+    return SdBus().ReplyMethodReturn(m, "d", 1.0);
 }
 
 // The window's layout is fixed and the focus moves by the keyboard's rules only.
 int Refuse(sd_bus_message* m, void*, sd_bus_error*) {
-    return sd_bus_reply_method_return(m, "b", 0);
+    return SdBus().ReplyMethodReturn(m, "b", 0);
 }
 
 } // namespace
 
 const sd_bus_vtable ComponentVtable[] = {
-    SD_BUS_VTABLE_START(0),
+    DRILL_SD_BUS_VTABLE_START(0),
     SD_BUS_METHOD("Contains", "iiu", "b", Contains, 0),
     SD_BUS_METHOD("GetAccessibleAtPoint", "iiu", "(so)", GetAccessibleAtPoint, 0),
     SD_BUS_METHOD("GetExtents", "u", "(iiii)", GetExtents, 0),

@@ -53,7 +53,7 @@ std::vector<sd_bus_slot*> AddAtspiInterfaces(TAtspiServer& server) {
     auto check = [&slots](int r, const char* what) {
         if (r < 0) {
             for (sd_bus_slot* slot : slots) {
-                sd_bus_slot_unref(slot);
+                SdBus().SlotUnref(slot);
             }
             throw std::runtime_error(std::string("cannot serve ") + what +
                                      " on the accessibility bus: " + std::strerror(-r));
@@ -61,14 +61,14 @@ std::vector<sd_bus_slot*> AddAtspiInterfaces(TAtspiServer& server) {
     };
     for (const TTable& table : tables) {
         sd_bus_slot* slot = nullptr;
-        check(sd_bus_add_fallback_vtable(server.Bus(), &slot, atspi::AccessiblePrefix, table.Name,
-                                         table.Vtable, table.Find, &server),
+        check(SdBus().AddFallbackVtable(server.Bus(), &slot, atspi::AccessiblePrefix, table.Name,
+                                        table.Vtable, table.Find, &server),
               table.Name);
         slots.push_back(slot);
     }
     sd_bus_slot* cache = nullptr;
-    check(sd_bus_add_object_vtable(server.Bus(), &cache, atspi::CachePath, atspi::CacheInterface,
-                                   atspi::CacheVtable, &server),
+    check(SdBus().AddObjectVtable(server.Bus(), &cache, atspi::CachePath, atspi::CacheInterface,
+                                  atspi::CacheVtable, &server),
           atspi::CacheInterface);
     slots.push_back(cache);
     return slots;

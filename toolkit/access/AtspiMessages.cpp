@@ -9,16 +9,16 @@ namespace atspi {
 
 int AppendReference(sd_bus_message* m, const TObject* object) {
     if (object == nullptr) {
-        return sd_bus_message_append(m, "(so)", "", atspi::NullPath);
+        return SdBus().MessageAppend(m, "(so)", "", atspi::NullPath);
     }
-    return sd_bus_message_append(m, "(so)", object->Server->UniqueName().c_str(),
+    return SdBus().MessageAppend(m, "(so)", object->Server->UniqueName().c_str(),
                                  object->Path.c_str());
 }
 
 int AppendParent(sd_bus_message* m, const TObject& object) {
     if (object.Node->Parent() == nullptr) {
         const TBusReference& desktop = object.Server->Desktop();
-        return sd_bus_message_append(m, "(so)", desktop.Name.c_str(), desktop.Path.c_str());
+        return SdBus().MessageAppend(m, "(so)", desktop.Name.c_str(), desktop.Path.c_str());
     }
     return AppendReference(m, object.Server->ObjectOf(object.Node->Parent()));
 }
@@ -41,18 +41,18 @@ std::vector<const char*> InterfacesOf(const TObject& object) {
 }
 
 int AppendStrings(sd_bus_message* m, const std::vector<const char*>& strings) {
-    int r = sd_bus_message_open_container(m, 'a', "s");
+    int r = SdBus().MessageOpenContainer(m, 'a', "s");
     for (const char* s : strings) {
         if (r >= 0) {
-            r = sd_bus_message_append(m, "s", s);
+            r = SdBus().MessageAppend(m, "s", s);
         }
     }
-    return r < 0 ? r : sd_bus_message_close_container(m);
+    return r < 0 ? r : SdBus().MessageCloseContainer(m);
 }
 
 int AppendStates(sd_bus_message* m, const TObject& object) {
     const std::array<std::uint32_t, 2> words = atspi::StateWords(object.Node->States());
-    return sd_bus_message_append(m, "au", 2, words[0], words[1]);
+    return SdBus().MessageAppend(m, "au", 2, words[0], words[1]);
 }
 
 } // namespace atspi

@@ -5,9 +5,9 @@
 // reply.
 
 #include "toolkit/access/AtspiServer.h"
+#include "toolkit/access/SdBusLibrary.h"
 
 #include <exception>
-#include <systemd/sd-bus.h>
 #include <vector>
 
 namespace atspi {
@@ -23,7 +23,7 @@ int Guarded(sd_bus_error* error, TBody&& body) {
     try {
         return body();
     } catch (const std::exception& failure) {
-        return sd_bus_error_set(error, FailedError, failure.what());
+        return SdBus().ErrorSet(error, FailedError, failure.what());
     }
 }
 
@@ -46,14 +46,14 @@ template <class TFill>
 int Reply(sd_bus_message* call, sd_bus_error* error, TFill&& fill) {
     return Guarded(error, [&] {
         sd_bus_message* reply = nullptr;
-        int r = sd_bus_message_new_method_return(call, &reply);
+        int r = SdBus().MessageNewMethodReturn(call, &reply);
         if (r >= 0) {
             r = fill(reply);
         }
         if (r >= 0) {
-            r = sd_bus_send(nullptr, reply, nullptr);
+            r = SdBus().Send(nullptr, reply, nullptr);
         }
-        sd_bus_message_unref(reply);
+        SdBus().MessageUnref(reply);
         return r;
     });
 }
@@ -62,7 +62,7 @@ int Reply(sd_bus_message* call, sd_bus_error* error, TFill&& fill) {
 template <const char* Text>
 int ConstantProperty(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*,
                      sd_bus_error*) {
-    return sd_bus_message_append(reply, "s", Text);
+    return SdBus().MessageAppend(reply, "s", Text);
 }
 
 inline constexpr char NoText[] = "";

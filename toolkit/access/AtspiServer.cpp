@@ -2,17 +2,17 @@
 
 #include "toolkit/access/AtspiCodes.h"
 #include "toolkit/access/AtspiInterfaces.h"
+#include "toolkit/access/SdBusLibrary.h"
 #include "toolkit/forms/Application.h"
 #include "toolkit/forms/Form.h"
 
 #include <cstring>
 #include <stdexcept>
-#include <systemd/sd-bus.h>
 
 TAtspiServer::TAtspiServer(TApplication& application, sd_bus* bus, TAccessibleNode& root)
     : FApplication(application), FBus(bus), FDesktop{"", atspi::NullPath} {
     const char* unique = nullptr;
-    if (const int r = sd_bus_get_unique_name(bus, &unique); r < 0) {
+    if (const int r = SdBus().GetUniqueName(bus, &unique); r < 0) {
         throw std::runtime_error("the accessibility bus gave no name: " +
                                  std::string(std::strerror(-r)));
     }
@@ -31,17 +31,17 @@ TAtspiServer::TAtspiServer(TApplication& application, sd_bus* bus, TAccessibleNo
     });
     FSlots = AddAtspiInterfaces(*this);
     // Kept until the server goes, also past the connection's close.
-    sd_bus_ref(FBus);
+    SdBus().Ref(FBus);
 }
 
 TAtspiServer::~TAtspiServer() {
     for (sd_bus_slot* slot : FSlots) {
-        sd_bus_slot_unref(slot);
+        SdBus().SlotUnref(slot);
     }
     for (const int timer : FPendingActions) {
         FApplication.CancelTimer(timer);
     }
-    sd_bus_unref(FBus);
+    SdBus().Unref(FBus);
 }
 
 TAtspiServer::TObject* TAtspiServer::ObjectAt(const char* path) {
@@ -103,7 +103,7 @@ void TAtspiServer::Emit(const TObject& object, const char* interface, const char
                         const char* detail, int detail1, const std::string& text) {
     // An event that cannot be sent is one a reader misses; the connection's own failure is
     // reported when the loop next processes it.
-    sd_bus_emit_signal(FBus, object.Path.c_str(), interface, member, "siiva{sv}", detail, detail1,
+    SdBus().EmitSignal(FBus, object.Path.c_str(), interface, member, "siiva{sv}", detail, detail1,
                        0, "s", text.c_str(), 0);
 }
 

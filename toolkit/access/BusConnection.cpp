@@ -1,12 +1,12 @@
 #include "toolkit/access/BusConnection.h"
 
+#include "toolkit/access/SdBusLibrary.h"
 #include "toolkit/forms/Application.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <memory>
-#include <systemd/sd-bus.h>
 
 std::string BusErrorText(int code) {
     return std::strerror(code < 0 ? -code : code);
@@ -15,7 +15,7 @@ std::string BusErrorText(int code) {
 std::unique_ptr<TBusConnection> TBusConnection::OpenSession(TApplication& application) {
     sd_bus* bus = nullptr;
     // Connects the socket and sends the greeting; the answer is read by the loop.
-    if (const int r = sd_bus_open_user(&bus); r < 0) {
+    if (const int r = SdBus().OpenUser(&bus); r < 0) {
         throw EBusError("cannot connect to the session bus: " + BusErrorText(r));
     }
     return std::unique_ptr<TBusConnection>(new TBusConnection(application, bus));
@@ -24,22 +24,22 @@ std::unique_ptr<TBusConnection> TBusConnection::OpenSession(TApplication& applic
 std::unique_ptr<TBusConnection> TBusConnection::OpenAddress(TApplication& application,
                                                             const std::string& address) {
     sd_bus* bus = nullptr;
-    int r = sd_bus_new(&bus);
+    int r = SdBus().New(&bus);
     if (r >= 0) {
-        r = sd_bus_set_address(bus, address.c_str());
+        r = SdBus().SetAddress(bus, address.c_str());
     }
     if (r >= 0) {
-        r = sd_bus_set_bus_client(bus, 1);
+        r = SdBus().SetBusClient(bus, 1);
     }
     if (r >= 0) {
         // The greeting's answer comes as a local signal, so that nothing waits for it.
-        r = sd_bus_set_connected_signal(bus, 1);
+        r = SdBus().SetConnectedSignal(bus, 1);
     }
     if (r >= 0) {
-        r = sd_bus_start(bus);
+        r = SdBus().Start(bus);
     }
     if (r < 0) {
-        sd_bus_close_unref(bus);
+        SdBus().CloseUnref(bus);
         throw EBusError("cannot connect to the bus at '" + address + "': " + BusErrorText(r));
     }
     return std::unique_ptr<TBusConnection>(new TBusConnection(application, bus));
@@ -54,7 +54,7 @@ TBusConnection::~TBusConnection() {
     FApplication.RemoveLoopSource(*this);
     if (FBus != nullptr) {
         // Closing does not wait for what is still unsent.
-        sd_bus_close_unref(FBus);
+        SdBus().CloseUnref(FBus);
     }
 }
 
@@ -66,8 +66,8 @@ TLoopWatch TBusConnection::PrepareWait() {
     if (FBus == nullptr) {
         return watch;
     }
-    const int fd = sd_bus_get_fd(FBus);
-    const int events = sd_bus_get_events(FBus);
+    const int fd = SdBus().GetFd(FBus);
+    const int events = SdBus().GetEvents(FBus);
     if (fd < 0 || events < 0) {
         Lose(BusErrorText(fd < 0 ? fd : events));
         return watch;
@@ -75,7 +75,7 @@ TLoopWatch TBusConnection::PrepareWait() {
     watch.Descriptor = fd;
     watch.Events = short(events);
     std::uint64_t timeout = 0;
-    if (sd_bus_get_timeout(FBus, &timeout) > 0 && timeout != UINT64_MAX) {
+    if (SdBus().GetTimeout(FBus, &timeout) > 0 && timeout != UINT64_MAX) {
         // On CLOCK_MONOTONIC, which the steady clock reads too.
         watch.Deadline = TDeadline(std::chrono::microseconds(timeout));
     }
@@ -84,7 +84,7 @@ TLoopWatch TBusConnection::PrepareWait() {
 
 void TBusConnection::Dispatch(short /*ready*/) {
     for (int round = 0; FBus != nullptr; ++round) {
-        const int r = sd_bus_process(FBus, nullptr);
+        const int r = SdBus().Process(FBus, nullptr);
         if (r < 0) {
             Lose(BusErrorText(r));
             return;
@@ -103,7 +103,7 @@ void TBusConnection::Lose(const std::string& reason) {
     if (FBus == nullptr) {
         return;
     }
-    sd_bus_close_unref(FBus);
+    SdBus().CloseUnref(FBus);
     FBus = nullptr;
     FApplication.RemoveLoopSource(*this);
     if (OnLost) {

@@ -1,9 +1,8 @@
 #include "toolkit/access/KeyForwarding.h"
 
 #include "toolkit/access/AtspiCodes.h"
+#include "toolkit/access/SdBusLibrary.h"
 #include "toolkit/forms/Application.h"
-
-#include <systemd/sd-bus.h>
 
 namespace {
 
@@ -44,34 +43,34 @@ std::string TKeyForwarder::TextOfKeysym(std::uint32_t keysym) {
 }
 
 TKeyForwarder::TKeyForwarder(TApplication& application, sd_bus* bus)
-    : FApplication(application), FBus(sd_bus_ref(bus)) {
+    : FApplication(application), FBus(SdBus().Ref(bus)) {
     FApplication.SetKeyFilter([this](const TInputEvent& key) { return Hold(key); });
 }
 
 TKeyForwarder::~TKeyForwarder() {
-    sd_bus_slot_unref(FPending);
+    SdBus().SlotUnref(FPending);
     if (FReleaseTimer != 0) {
         FApplication.CancelTimer(FReleaseTimer);
     }
     FApplication.SetKeyFilter(nullptr);
-    sd_bus_unref(FBus);
+    SdBus().Unref(FBus);
 }
 
 bool TKeyForwarder::Hold(const TInputEvent& key) {
     const std::string text = TextOfKeysym(key.KeySymbol);
     sd_bus_message* call = nullptr;
-    int r = sd_bus_message_new_method_call(FBus, &call, atspi::Registry, DeviceEventControllerPath,
-                                           DeviceEventControllerInterface, "NotifyListenersSync");
+    int r = SdBus().MessageNewMethodCall(FBus, &call, atspi::Registry, DeviceEventControllerPath,
+                                         DeviceEventControllerInterface, "NotifyListenersSync");
     if (r >= 0) {
         // The registry reads the hardware code and the modifiers as 16-bit numbers.
-        r = sd_bus_message_append(call, "(uinnisb)",
+        r = SdBus().MessageAppend(call, "(uinnisb)",
                                   key.Kind == TInputEvent::KeyDown ? KeyPressed : KeyReleased,
                                   std::int32_t(key.KeySymbol), std::int16_t(key.KeyScancode),
                                   std::int16_t(key.KeyModifiers), std::int32_t(key.Time),
                                   text.c_str(), int(!text.empty()));
     }
     if (r >= 0) {
-        r = sd_bus_call_async(
+        r = SdBus().CallAsync(
             FBus, &FPending, call,
             [](sd_bus_message* reply, void* userdata, sd_bus_error*) {
                 static_cast<TKeyForwarder*>(userdata)->Answered(reply);
@@ -79,16 +78,16 @@ bool TKeyForwarder::Hold(const TInputEvent& key) {
             },
             this, std::chrono::microseconds(Patience).count());
     }
-    sd_bus_message_unref(call);
+    SdBus().MessageUnref(call);
     // A key that cannot be asked about goes on at once.
     return r >= 0;
 }
 
 void TKeyForwarder::Answered(sd_bus_message* reply) {
-    FPending = sd_bus_slot_unref(FPending);
+    FPending = SdBus().SlotUnref(FPending);
     int consumed = 0;
-    if (!sd_bus_message_is_method_error(reply, nullptr) &&
-        sd_bus_message_read(reply, "b", &consumed) < 0) {
+    if (!SdBus().MessageIsMethodError(reply, nullptr) &&
+        SdBus().MessageRead(reply, "b", &consumed) < 0) {
         consumed = 0;
     }
     // From the loop, not from inside the bus's processing: the key's handler may open a box
