@@ -11,12 +11,23 @@ command -v shellcheck >/dev/null ||
   { echo "shellcheck is not installed; run scripts/install-deps.sh test" >&2; exit 1; }
 cd "$1"
 
-mapfile -t scripts < <(
-  find . \( -name .git -o -exec test -e '{}/CMakeCache.txt' \; \) -prune -o -type f -print0 |
-    xargs -0 awk 'FNR == 1 {
-        if (FILENAME ~ /\.sh$/ || /^#!.*(\/|env )(ba|da)?sh( |$)/) print FILENAME
-        nextfile
-      }' | sort)
+# shell_scripts: the files found that are scripts, one a line. Each file's first line is read
+# on its own, so that one that goes away meanwhile (a test running beside this one may remove
+# its files) is only left out, where one reader over all of them would stop at it.
+shell_scripts() {
+  local file first
+  while IFS= read -r -d '' file; do
+    if [[ $file == *.sh ]]; then
+      printf '%s\n' "$file"
+      continue
+    fi
+    first=$(head -c 200 -- "$file" 2>/dev/null | head -n 1 | tr -d '\0') || true
+    if [[ $first =~ ^#!.*(/|env\ )(ba|da)?sh(\ |$) ]]; then
+      printf '%s\n' "$file"
+    fi
+  done < <(find . \( -name .git -o -exec test -e '{}/CMakeCache.txt' \; \) -prune -o -type f -print0)
+}
+mapfile -t scripts < <(shell_scripts | sort)
 # The scripts that ./project and CI run must be among them, or the search is broken.
 for known in ./project ./.ci/run ./scripts/with-xvfb.sh ./tests/app/lib.sh; do
   printf '%s\n' "${scripts[@]}" | grep -qxF "$known" ||
