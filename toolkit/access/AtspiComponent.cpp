@@ -10,26 +10,26 @@
 namespace atspi {
 namespace {
 
-int GetExtents(sd_bus_message* m, void* userdata, sd_bus_error* error) {
+// Reads the coordinates a call asks in, and replies with what reply makes of the node's box in
+// them.
+template <typename TReply>
+int ReplyWithExtents(sd_bus_message* m, void* userdata, sd_bus_error* error, TReply reply) {
     std::uint32_t coordinates = 0;
     if (const int r = SdBus().MessageRead(m, "u", &coordinates); r < 0) {
         return r;
     }
     TObject& object = ObjectOf(userdata);
-    return Guarded(error, [&] {
-        const TRect box = object.Server->Extents(*object.Node, coordinates);
+    return Guarded(error, [&] { return reply(object.Server->Extents(*object.Node, coordinates)); });
+}
+
+int GetExtents(sd_bus_message* m, void* userdata, sd_bus_error* error) {
+    return ReplyWithExtents(m, userdata, error, [m](const TRect& box) {
         return SdBus().ReplyMethodReturn(m, "(iiii)", box.Left, box.Top, box.Width(), box.Height());
     });
 }
 
 int GetPosition(sd_bus_message* m, void* userdata, sd_bus_error* error) {
-    std::uint32_t coordinates = 0;
-    if (const int r = SdBus().MessageRead(m, "u", &coordinates); r < 0) {
-        return r;
-    }
-    TObject& object = ObjectOf(userdata);
-    return Guarded(error, [&] {
-        const TRect box = object.Server->Extents(*object.Node, coordinates);
+    return ReplyWithExtents(m, userdata, error, [m](const TRect& box) {
         return SdBus().ReplyMethodReturn(m, "ii", box.Left, box.Top);
     });
 }
