@@ -4,9 +4,10 @@
 # carries the caption as its title and the desktop entry's id as its app_id, floats at exactly
 # the client size, and its client area is the first view of the reference pixel for pixel
 # (CHECKER is first_view_check) while another window has the focus; the pointer takes another
-# shape over an open cell than over the background; a press marks a cell and a
-# click on "выход" ends the drill with 0, as sway's close does in a second run. A last run has
-# the compositor killed under it: the drill ends with 1 and names the compositor it lost.
+# shape over an open cell than over the background; a press marks a cell and a click on
+# "выход" ends the drill with 0, as sway's close does in a second run and Alt+F4 in a third. A
+# last run has the compositor killed under it: the drill ends with 1 and names the compositor
+# it lost.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -80,15 +81,19 @@ check_cells "$scratch/pressed.png" 7
 
 at 450 355
 click_button 1
-await_exit || give_up "the drill is still running after a click on \"выход\""
-[ "$drill_status" = 0 ] || fail "a click on \"выход\" ended the drill with $drill_status, not 0"
+ends_with 0 'a click on "выход"'
 
 # The compositor's close, as its frame's close button and its key for closing send it.
 start_drill "$drill"
 await_main_window
 swaymsg -q "[con_id=$window] kill" || give_up "sway could not close the window"
-await_exit || give_up "the drill is still running after sway closed its window"
-[ "$drill_status" = 0 ] || fail "sway's close ended the drill with $drill_status, not 0"
+ends_with 0 "sway's close"
+
+# Alt+F4, which sway binds to nothing here: the drill takes it as that close itself.
+start_drill "$drill"
+await_main_window
+press_keys alt+F4
+ends_with 0 Alt+F4
 
 start_drill "$drill"
 await_main_window

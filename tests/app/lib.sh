@@ -2,7 +2,8 @@
 # the real executable on the display in DISPLAY (scripts/with-xvfb.sh gives each its own), with
 # xdotool for input, xprop and xwininfo for the window, xwd and ImageMagick for the pixels.
 # Under a headless sway (scripts/with-wayland.sh sets WAYLAND_COMPOSITOR) the steps that find,
-# read and press the window are those of wayland.sh instead.
+# read and press the window are those of wayland.sh instead, and under a weston nested on an X
+# display (with-wayland.sh --nested sets WESTON_X11_DISPLAY) those of weston.sh.
 # Every check that fails is counted and told; `finish` ends the script with 1 if any did.
 # shellcheck shell=bash
 # Its variables are read by the scripts that source it.
@@ -404,6 +405,13 @@ await_exit() {
   drill_status=$?
 }
 
+# ends_with STATUS WHAT: waits for the drill to end after WHAT ("a click on ...") and checks
+# that it ended with exit code STATUS; gives up if it is still running.
+ends_with() {
+  await_exit || give_up "the drill is still running after $2"
+  [ "$drill_status" = "$1" ] || fail "$2 ended the drill with $drill_status, not $1"
+}
+
 # cpu_ticks PID: the processor time the process has used so far, in clock ticks.
 cpu_ticks() {
   local stat
@@ -433,4 +441,7 @@ check_numbers_show() {
 if [ "${WAYLAND_COMPOSITOR:-}" = sway ]; then
   # shellcheck source=wayland.sh
   . "$(dirname "${BASH_SOURCE[0]}")/wayland.sh"
+elif [ -n "${WESTON_X11_DISPLAY:-}" ]; then
+  # shellcheck source=weston.sh
+  . "$(dirname "${BASH_SOURCE[0]}")/weston.sh"
 fi

@@ -171,6 +171,18 @@ TShiftState TWaylandInput::Shift() const {
     return shift;
 }
 
+bool TWaylandInput::ClosesWindow(std::uint32_t key) const {
+    const xkb_mod_index_t alt = xkb_keymap_mod_get_index(FKeymap, XKB_MOD_NAME_ALT);
+    if (alt == XKB_MOD_INVALID ||
+        xkb_state_key_get_one_sym(FState, key + EvdevToXkb) != XKB_KEY_F4) {
+        return false;
+    }
+    // Locks (Caps Lock, Num Lock) do not count: they are no modifier held with the key.
+    const xkb_mod_mask_t held = xkb_state_serialize_mods(
+        FState, xkb_state_component(XKB_STATE_MODS_DEPRESSED | XKB_STATE_MODS_LATCHED));
+    return held == xkb_mod_mask_t{1} << alt;
+}
+
 TInputEvent TWaylandInput::MouseEvent(TInputEvent::TKind kind) const {
     TInputEvent event;
     event.Kind = kind;
@@ -287,6 +299,10 @@ void TWaylandInput::KeyboardLeft() {
 
 void TWaylandInput::Key(std::uint32_t time, std::uint32_t key, bool pressed) {
     if (FState == nullptr || FKeyboardWindow == nullptr) {
+        return;
+    }
+    if (pressed && ClosesWindow(key)) {
+        FKeyboardWindow->CloseRequested();
         return;
     }
     TInputEvent event;

@@ -5,7 +5,9 @@
 // xkbcommon with the keymap the compositor sends (a new one replaces it whenever it comes);
 // keyboard enter and leave go to the window, which tells the toolkit of its focus. A key held
 // down repeats at the rate the compositor names (repeat_info), by the display's own clock: the
-// display's wait ends at the next repeat. The pointer and
+// display's wait ends at the next repeat. Alt+F4 (Alt the only modifier held) is the window's
+// close request, as the compositor's close would be: on X the window manager closes a window
+// on it, while no Wayland compositor is bound to. The pointer and
 // the keyboard come and go with the seat's capabilities. The pointer's shape is the one of the
 // window it is over, set on entering it and whenever that window asks for another.
 //
@@ -65,6 +67,8 @@ public:
 private:
     TInputEvent MouseEvent(TInputEvent::TKind kind) const;
     TShiftState Shift() const;
+    // Whether the key pressed, with the modifiers held now, is Alt+F4.
+    bool ClosesWindow(std::uint32_t key) const;
 
     wl_seat* FSeat;
     TWaylandCursors& FCursors;
