@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# with-wayland.sh [--compositor sway|weston] [--scale N] [--screen WIDTHxHEIGHT]
+# with-wayland.sh [--compositor sway|weston] [--nested] [--scale N] [--screen WIDTHxHEIGHT]
 #                 -- COMMAND [ARGS...]
 # Runs COMMAND under a private headless Wayland compositor (sway unless --compositor says
 # otherwise; 1024x768 at scale 1 unless --screen and --scale say otherwise) with WAYLAND_DISPLAY
 # set to it and DISPLAY unset, so that nothing reaches an X server. sway runs with the headless
 # backend and the pixman renderer, without Xwayland; weston with its headless backend, the pixman
 # renderer and --debug, so that weston-screenshooter may take screenshots.
+# --nested (weston only) runs weston's x11 backend instead, its output a window on a private
+# virtual X display (scripts/with-xvfb.sh) that is wider than the output, so that the pointer
+# can leave it: the headless backend has no input, while xdotool's pointer and keys reach the
+# x11 backend's seat. COMMAND finds that X display in WESTON_X11_DISPLAY, for xdotool and
+# screenshots; DISPLAY stays unset, so that a Wayland client reaches no X server by accident.
 #
 # The compositors refuse to run as root (sway) or need a user of their own, so as root this
 # script runs itself again as an ordinary user: where the kernel lets it, one that exists only
@@ -19,17 +24,21 @@
 set -u
 
 usage() {
-  echo "usage: with-wayland.sh [--compositor sway|weston] [--scale N] [--screen WIDTHxHEIGHT]" \
+  echo "usage: with-wayland.sh [--compositor sway|weston] [--nested] [--scale N] [--screen WIDTHxHEIGHT]" \
     "-- COMMAND [ARGS...]" >&2
   exit 2
 }
-compositor=sway scale=1 screen=1024x768
+compositor=sway nested=0 scale=1 screen=1024x768
+# How much wider than a nested weston's output its X display is: the strip right of the
+# output's window, where the pointer goes to leave it.
+readonly NestedMargin=64
 original_args=("$@")
 while [ $# -gt 0 ]; do
   case "$1" in
     --compositor)
       [[ "${2:-}" =~ ^(sway|weston)$ ]] || usage
       compositor=$2; shift 2 ;;
+    --nested) nested=1; shift ;;
     --scale)
       [[ "${2:-}" =~ ^[1-9][0-9]*(\.[0-9]+)?$ ]] || usage
       scale=$2; shift 2 ;;
@@ -41,6 +50,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ $# -gt 0 ] || usage
+[ "$nested" = 0 ] || [ "$compositor" = weston ] || usage
 needed=("$compositor")
 [ "$compositor" = sway ] && needed+=(swaymsg)
 for tool in "${needed[@]}"; do
@@ -66,6 +76,15 @@ if [ "$(id -u)" -eq 0 ]; then
   done
   as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups)
 fi
+width=${screen%x*} height=${screen#*x}
+# The X display that a nested weston shows its output on: this script runs again on it, as
+# the same user, and finds it in DISPLAY then.
+if [ "$nested" = 1 ] && [ -z "${WITH_WAYLAND_X11_DISPLAY:-}" ]; then
+  WITH_WAYLAND_X11_DISPLAY=1 exec "$(dirname "$self")/with-xvfb.sh" \
+    --screen "$((width + NestedMargin))x$height" -- "$self" "${original_args[@]}"
+fi
+x11_display=${DISPLAY:-}
+unset WITH_WAYLAND_X11_DISPLAY
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/with-wayland.XXXXXX")
 chmod 700 "$work"
@@ -84,7 +103,6 @@ export XDG_RUNTIME_DIR="$work/runtime"
 # A private home keeps the user's own configuration out of the tests.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 socket=wayland-test
-width=${screen%x*} height=${screen#*x}
 case "$compositor" in
   sway)
     cat >"$work/sway.config" <<EOF
@@ -102,8 +120,11 @@ EOF
     printf '%s\n' '[shell]' 'background-color=0xff336699' 'background-image=' \
       'panel-position=none' >"$work/weston.ini"
     [ ${#as_user[@]} -gt 0 ] && chown -R "$user:$user" "$work"
-    "${as_user[@]}" weston --config="$work/weston.ini" --backend=headless-backend.so --use-pixman \
-      --width="$width" --height="$height" --scale="$scale" --debug --idle-time=0 \
+    backend=(--backend=headless-backend.so) on_display=()
+    [ "$nested" = 1 ] &&
+      backend=(--backend=x11-backend.so --output-count=1) on_display=(env DISPLAY="$x11_display")
+    "${on_display[@]}" "${as_user[@]}" weston --config="$work/weston.ini" "${backend[@]}" \
+      --use-pixman --width="$width" --height="$height" --scale="$scale" --debug --idle-time=0 \
       --socket="$socket" >"$work/compositor.log" 2>&1 &
     compositor_pid=$!
     ;;
@@ -130,6 +151,7 @@ done
 [ "$ready" = 1 ] ||
   { echo "with-wayland: $compositor did not start:" >&2; cat "$work/compositor.log" >&2; exit 2; }
 export WAYLAND_DISPLAY=$socket WAYLAND_COMPOSITOR=$compositor WAYLAND_COMPOSITOR_PID=$compositor_pid
+[ "$nested" = 1 ] && export WESTON_X11_DISPLAY=$x11_display
 
 "$@"
 exit $?

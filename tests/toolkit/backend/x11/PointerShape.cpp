@@ -10,6 +10,11 @@
 //                                 prints "hand" or "arrow" when the pointer's image now is one of
 //                                 those kept in DIR, drawn at FACTOR (1 unless given), and what
 //                                 it is otherwise
+//   x11_pointer_shape drawn DIR PICTURE X Y
+//                                 the same for a pointer drawn into a picture (a binary PPM
+//                                 file, as ImageMagick writes it) with its hot spot at X,Y, as
+//                                 a compositor draws its pointer into its output: the shape
+//                                 whose every opaque pixel the picture shows there
 //
 // A cursor's serial number or name would not do: the program loads cursors of its own, which
 // have serials of their own and, from the core cursor font, no name. Images loaded the same way
@@ -23,9 +28,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -285,6 +292,100 @@ int Show(const std::string& dir, std::uint32_t factor) {
     return 0;
 }
 
+// A picture of the screen: its size and its pixels, three bytes (red, green, blue) each.
+struct TPicture {
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    std::vector<unsigned char> Rgb;
+};
+
+TPicture ReadPicture(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    // The header's next field; comments ("# ..." to the end of the line) stand between them.
+    const auto field = [&in] {
+        while (in >> std::ws && in.peek() == '#') {
+            in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        }
+        std::string text;
+        in >> text;
+        return text;
+    };
+    // Each in turn: the order of the operands of one expression is not fixed.
+    const std::string magic = field();
+    const std::string width = field();
+    const std::string height = field();
+    const std::string maximum = field();
+    TPicture picture;
+    std::istringstream(width + ' ' + height) >> picture.Width >> picture.Height;
+    // One blank after the header, then the pixels.
+    in.get();
+    if (!in || magic != "P6" || maximum != "255" || picture.Width == 0 || picture.Height == 0) {
+        Fail("cannot read " + path + " as a binary PPM picture of 8 bits a channel");
+    }
+    picture.Rgb.resize(std::size_t(picture.Width) * picture.Height * 3);
+    if (!in.read(reinterpret_cast<char*>(picture.Rgb.data()),
+                 std::streamsize(picture.Rgb.size()))) {
+        Fail(path + " holds fewer pixels than its header says");
+    }
+    return picture;
+}
+
+// Whether the picture shows every opaque pixel of the image with its hot spot at x,y; pixels
+// the image only blends with what is under it say nothing of its shape.
+bool DrawnAt(const TPicture& picture, const TPointerImage& image, std::int64_t x, std::int64_t y) {
+    for (std::uint32_t row = 0; row < image.Height; ++row) {
+        for (std::uint32_t column = 0; column < image.Width; ++column) {
+            const std::uint32_t pixel = image.Pixels[row * image.Width + column];
+            if (pixel >> 24 != 0xFFU) {
+                continue;
+            }
+            const std::int64_t px = x - image.HotX + column;
+            const std::int64_t py = y - image.HotY + row;
+            if (px < 0 || py < 0 || px >= picture.Width || py >= picture.Height) {
+                return false;
+            }
+            const unsigned char* rgb = &picture.Rgb[(std::size_t(py) * picture.Width + px) * 3];
+            if (rgb[0] != ((pixel >> 16) & 0xFFU) || rgb[1] != ((pixel >> 8) & 0xFFU) ||
+                rgb[2] != (pixel & 0xFFU)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int Drawn(const std::string& dir, const std::string& path, std::int64_t x, std::int64_t y) {
+    const TPicture picture = ReadPicture(path);
+    std::vector<const TShape*> found;
+    for (const TShape& shape : Shapes) {
+        if (DrawnAt(picture, Load(FileOf(dir, shape)), x, y)) {
+            found.push_back(&shape);
+        }
+    }
+    if (found.size() == 1) {
+        std::cout << found[0]->Name << '\n';
+    } else {
+        std::cout << (found.empty() ? "neither the hand nor the arrow" : "both shapes") << " at "
+                  << x << "," << y << '\n';
+    }
+    return 0;
+}
+
+// A coordinate of the picture, in decimal.
+std::int64_t Coordinate(const std::string& text) {
+    std::size_t end = 0;
+    long long value = -1;
+    try {
+        value = std::stoll(text, &end);
+    } catch (const std::exception&) {
+        end = 0;
+    }
+    if (end == 0 || end != text.size() || value < 0) {
+        Fail("a point's coordinate must be a whole number from 0, not \"" + text + "\"");
+    }
+    return value;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -300,6 +401,9 @@ int main(int argc, char** argv) {
         }
         return Show(args[1], std::uint32_t(factor[0] - '0'));
     }
-    std::cerr << "usage: x11_pointer_shape learn DIR | show DIR [FACTOR]\n";
+    if (args.size() == 5 && args[0] == "drawn") {
+        return Drawn(args[1], args[2], Coordinate(args[3]), Coordinate(args[4]));
+    }
+    std::cerr << "usage: x11_pointer_shape learn DIR | show DIR [FACTOR] | drawn DIR PICTURE X Y\n";
     return 2;
 }
