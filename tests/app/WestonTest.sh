@@ -5,8 +5,7 @@
 # the one part that is not the flat background, exactly the client area's size, and that part is
 # the first view of the reference pixel for pixel (CHECKER is first_view_check). Killed under
 # the drill, weston takes it with it: exit code 1 and a message naming the compositor. Weston's
-# headless backend has no input: presses and keys are tested under its x11 backend instead
-# (WestonInputTest.sh).
+# headless backend has no input, so presses are tested under sway.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
