@@ -159,12 +159,13 @@ void TWaylandWindow::Hide() {
         zxdg_toplevel_decoration_v1_destroy(FDecoration);
         FDecoration = nullptr;
     }
-    UseOwnFrame(false);
-    FGeometrySet = false;
     xdg_toplevel_destroy(FToplevel);
     xdg_surface_destroy(FXdgSurface);
     FToplevel = nullptr;
     FXdgSurface = nullptr;
+    // The bar goes with the role; a window shown again asks the compositor anew.
+    UseOwnFrame(false);
+    FGeometrySet = false;
     FConfigured = false;
     FPendingActivated = false;
     FActivated = false;
