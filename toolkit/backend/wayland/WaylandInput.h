@@ -7,7 +7,9 @@
 // down repeats at the rate the compositor names (repeat_info), by the display's own clock: the
 // display's wait ends at the next repeat. The pointer and
 // the keyboard come and go with the seat's capabilities. The pointer's shape is the one of the
-// window it is over, set on entering it and whenever that window asks for another.
+// window it is over, set on entering it and whenever that window asks for another. Over the
+// title bar a window draws itself the pointer is the arrow, and its presses go to the bar
+// rather than the toolkit.
 //
 // Error policy: a keymap that cannot be read or compiled raises EDisplayError naming the
 // compositor, as a keyboard that cannot be decoded leaves the program without keys.
@@ -21,6 +23,7 @@
 #include <string>
 
 class TWaylandEventQueue;
+class TWaylandTitleBar;
 class TWaylandWindow;
 struct wl_keyboard;
 struct wl_pointer;
@@ -39,15 +42,18 @@ public:
 
     // The window is going: no event names it any more.
     void Forget(const TWaylandWindow* window);
+    void Forget(const TWaylandTitleBar* bar);
     // window asks for another pointer shape.
     void PointerShapeChanged(const TWaylandWindow& window);
 
     // The seat's and its devices' events.
     void Capabilities(std::uint32_t capabilities);
-    void PointerEntered(std::uint32_t serial, TWaylandWindow* window, double x, double y);
+    // The pointer entered a window's surface, a window's title bar, or neither (both null).
+    void PointerEntered(std::uint32_t serial, TWaylandWindow* window, TWaylandTitleBar* bar,
+                        double x, double y);
     void PointerLeft();
     void PointerMoved(std::uint32_t time, double x, double y);
-    void PointerButton(std::uint32_t time, std::uint32_t code, bool pressed);
+    void PointerButton(std::uint32_t serial, std::uint32_t time, std::uint32_t code, bool pressed);
     void KeymapArrived(std::uint32_t format, int fd, std::uint32_t size);
     void KeyboardEntered(TWaylandWindow* window);
     void KeyboardLeft();
@@ -77,6 +83,7 @@ private:
     xkb_state* FState = nullptr;
     // The window under the pointer, the serial it entered with and where it is.
     TWaylandWindow* FPointerWindow = nullptr;
+    TWaylandTitleBar* FPointerBar = nullptr;
     std::uint32_t FEnterSerial = 0;
     int FX = 0;
     int FY = 0;
