@@ -60,4 +60,25 @@ fi
 # end (CTest does) would otherwise wait for them too.
 "$(dirname "$wine")/wineserver" --persistent=30 </dev/null >/dev/null 2>&1 || true
 "$wine" wineboot </dev/null >/dev/null 2>&1 || true
-exec "$wine" "$@"
+
+# Rarely, with many tests starting side by side, Wine ends a program it never started: a failing
+# status and not one byte of output (a program that crashes prints Wine's report, and every test
+# program prints before it does anything). That start is tried once more, saying so; any other
+# failure is the program's own and stands. The output is kept aside to tell the two apart.
+runs=$build/wine-runs
+mkdir -p "$runs"
+out=$(mktemp "$runs/out.XXXXXX")
+err=$(mktemp "$runs/err.XXXXXX")
+trap 'rm -f "$out" "$err"' EXIT
+for attempt in 1 2; do
+  status=0
+  "$wine" "$@" >"$out" 2>"$err" || status=$?
+  cat "$out"
+  cat "$err" >&2
+  if [ "$status" -eq 0 ] || [ -s "$out" ] || [ -s "$err" ] || [ "$attempt" -eq 2 ]; then
+    break
+  fi
+  echo "run-under-wine: $1 ended with status $status before writing anything; starting it once more" >&2
+done
+[ "$status" -eq 0 ] || echo "run-under-wine: $1 ended with status $status" >&2
+exit "$status"

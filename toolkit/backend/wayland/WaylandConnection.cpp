@@ -24,6 +24,7 @@ constexpr std::uint32_t WmBaseVersion = 2;
 constexpr std::uint32_t SeatVersion = 5;
 constexpr std::uint32_t ActivationVersion = 1;
 constexpr std::uint32_t DecorationVersion = 1;
+constexpr std::uint32_t SubcompositorVersion = 1;
 
 void OnPing(void* /*data*/, xdg_wm_base* base, std::uint32_t serial) {
     xdg_wm_base_pong(base, serial);
@@ -91,6 +92,9 @@ void TWaylandConnection::Release() {
     if (FShm != nullptr) {
         wl_shm_destroy(FShm);
     }
+    if (FSubcompositor != nullptr) {
+        wl_subcompositor_destroy(FSubcompositor);
+    }
     if (FCompositor != nullptr) {
         wl_compositor_destroy(FCompositor);
     }
@@ -121,6 +125,9 @@ void TWaylandConnection::OnGlobal(void* data, wl_registry* registry, std::uint32
     } else if (kind == zxdg_decoration_manager_v1_interface.name && self.FDecorations == nullptr) {
         self.FDecorations = static_cast<zxdg_decoration_manager_v1*>(
             bind(&zxdg_decoration_manager_v1_interface, DecorationVersion));
+    } else if (kind == wl_subcompositor_interface.name && self.FSubcompositor == nullptr) {
+        self.FSubcompositor =
+            static_cast<wl_subcompositor*>(bind(&wl_subcompositor_interface, SubcompositorVersion));
     } else if (kind == wl_output_interface.name) {
         self.FOutputs->Add(registry, name, version);
     } else if (kind == wl_seat_interface.name && self.FSeat == nullptr) {

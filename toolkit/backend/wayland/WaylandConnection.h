@@ -24,6 +24,7 @@
 struct wl_display;
 struct wl_registry;
 struct wl_compositor;
+struct wl_subcompositor;
 struct wl_shm;
 struct wl_seat;
 struct xdg_wm_base;
@@ -43,6 +44,9 @@ public:
     wl_display* Display() const { return FDisplay; }
     wl_compositor* Compositor() const { return FCompositor; }
     wl_shm* Shm() const { return FShm; }
+    // Subsurfaces, which the frame a window draws itself is; null where the compositor offers
+    // none, and windows there go without that frame.
+    wl_subcompositor* Subcompositor() const { return FSubcompositor; }
     xdg_wm_base* WmBase() const { return FWmBase; }
     // Where the compositor draws frames itself when asked (xdg-decoration); null elsewhere.
     zxdg_decoration_manager_v1* Decorations() const { return FDecorations; }
@@ -83,6 +87,7 @@ private:
     wl_registry* FRegistry = nullptr;
     wl_compositor* FCompositor = nullptr;
     wl_shm* FShm = nullptr;
+    wl_subcompositor* FSubcompositor = nullptr;
     xdg_wm_base* FWmBase = nullptr;
     wl_seat* FSeat = nullptr;
     xdg_activation_v1* FActivation = nullptr;

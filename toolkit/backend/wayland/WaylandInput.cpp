@@ -2,6 +2,7 @@
 
 #include "toolkit/backend/Keysyms.h"
 #include "toolkit/backend/wayland/WaylandEventQueue.h"
+#include "toolkit/backend/wayland/WaylandTitleBar.h"
 #include "toolkit/backend/wayland/WaylandWindow.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ constexpr wl_pointer_listener PointerListener = {
         [](void* data, wl_pointer* /*pointer*/, std::uint32_t serial, wl_surface* surface,
            wl_fixed_t x, wl_fixed_t y) {
             InputOf(data).PointerEntered(serial, TWaylandWindow::OfSurface(surface),
+                                         TWaylandTitleBar::OfSurface(surface),
                                          wl_fixed_to_double(x), wl_fixed_to_double(y));
         },
     .leave = [](void* data, wl_pointer* /*pointer*/, std::uint32_t /*serial*/,
@@ -42,9 +44,10 @@ constexpr wl_pointer_listener PointerListener = {
             InputOf(data).PointerMoved(time, wl_fixed_to_double(x), wl_fixed_to_double(y));
         },
     .button =
-        [](void* data, wl_pointer* /*pointer*/, std::uint32_t /*serial*/, std::uint32_t time,
+        [](void* data, wl_pointer* /*pointer*/, std::uint32_t serial, std::uint32_t time,
            std::uint32_t button, std::uint32_t state) {
-            InputOf(data).PointerButton(time, button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+            InputOf(data).PointerButton(serial, time, button,
+                                        state == WL_POINTER_BUTTON_STATE_PRESSED);
         },
     .axis = [](void* /*data*/, wl_pointer* /*pointer*/, std::uint32_t /*time*/,
                std::uint32_t /*axis*/, wl_fixed_t /*value*/) {},
@@ -119,6 +122,7 @@ void TWaylandInput::Capabilities(std::uint32_t capabilities) {
         wl_pointer_release(FPointer);
         FPointer = nullptr;
         FPointerWindow = nullptr;
+        FPointerBar = nullptr;
         FButtons = {};
     }
     const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
@@ -146,9 +150,17 @@ void TWaylandInput::Forget(const TWaylandWindow* window) {
     }
 }
 
+void TWaylandInput::Forget(const TWaylandTitleBar* bar) {
+    if (FPointerBar == bar) {
+        FPointerBar = nullptr;
+    }
+}
+
 void TWaylandInput::PointerShapeChanged(const TWaylandWindow& window) {
     if (FPointer != nullptr && FPointerWindow == &window) {
         FCursors.Show(FPointer, FEnterSerial, window.Pointer(), window.OutputScale());
+    } else if (FPointer != nullptr && FPointerBar != nullptr && &FPointerBar->Window() == &window) {
+        FCursors.Show(FPointer, FEnterSerial, TPointerShape::Arrow, window.OutputScale());
     }
 }
 
@@ -194,10 +206,16 @@ TInputEvent TWaylandInput::MouseEvent(TInputEvent::TKind kind) const {
     return event;
 }
 
-void TWaylandInput::PointerEntered(std::uint32_t serial, TWaylandWindow* window, double x,
-                                   double y) {
+void TWaylandInput::PointerEntered(std::uint32_t serial, TWaylandWindow* window,
+                                   TWaylandTitleBar* bar, double x, double y) {
     FPointerWindow = window;
+    FPointerBar = bar;
     FEnterSerial = serial;
+    if (bar != nullptr) {
+        FCursors.Show(FPointer, serial, TPointerShape::Arrow, bar->Window().OutputScale());
+        bar->PointerMoved(x, y);
+        return;
+    }
     if (window == nullptr) {
         return;
     }
@@ -208,6 +226,10 @@ void TWaylandInput::PointerEntered(std::uint32_t serial, TWaylandWindow* window,
 }
 
 void TWaylandInput::PointerLeft() {
+    if (FPointerBar != nullptr) {
+        FPointerBar->PointerLeft();
+        FPointerBar = nullptr;
+    }
     if (FPointerWindow != nullptr) {
         FEvents.Push(MouseEvent(TInputEvent::MouseLeave));
     }
@@ -216,7 +238,9 @@ void TWaylandInput::PointerLeft() {
 
 void TWaylandInput::PointerMoved(std::uint32_t time, double x, double y) {
     FTime = time;
-    if (FPointerWindow != nullptr) {
+    if (FPointerBar != nullptr) {
+        FPointerBar->PointerMoved(x, y);
+    } else if (FPointerWindow != nullptr) {
         // Surface coordinates, in the image's pixels.
         FX = int(std::floor(x * FPointerWindow->BufferScale()));
         FY = int(std::floor(y * FPointerWindow->BufferScale()));
@@ -224,7 +248,13 @@ void TWaylandInput::PointerMoved(std::uint32_t time, double x, double y) {
     }
 }
 
-void TWaylandInput::PointerButton(std::uint32_t time, std::uint32_t code, bool pressed) {
+void TWaylandInput::PointerButton(std::uint32_t serial, std::uint32_t time, std::uint32_t code,
+                                  bool pressed) {
+    if (FPointerBar != nullptr) {
+        FTime = time;
+        FPointerBar->PointerButton(serial, code, pressed);
+        return;
+    }
     TMouseButton button = mbLeft;
     TShiftStateFlag held = ssLeft;
     switch (code) {

@@ -9,7 +9,9 @@
 // close request, as the compositor's close would be: on X the window manager closes a window
 // on it, while no Wayland compositor is bound to. The pointer and
 // the keyboard come and go with the seat's capabilities. The pointer's shape is the one of the
-// window it is over, set on entering it and whenever that window asks for another.
+// window it is over, set on entering it and whenever that window asks for another. Over the
+// title bar a window draws itself the pointer is the arrow, and its presses go to the bar
+// rather than the toolkit.
 //
 // Error policy: a keymap that cannot be read or compiled raises EDisplayError naming the
 // compositor, as a keyboard that cannot be decoded leaves the program without keys.
@@ -23,6 +25,7 @@
 #include <string>
 
 class TWaylandEventQueue;
+class TWaylandTitleBar;
 class TWaylandWindow;
 struct wl_keyboard;
 struct wl_pointer;
@@ -41,15 +44,18 @@ public:
 
     // The window is going: no event names it any more.
     void Forget(const TWaylandWindow* window);
+    void Forget(const TWaylandTitleBar* bar);
     // window asks for another pointer shape.
     void PointerShapeChanged(const TWaylandWindow& window);
 
     // The seat's and its devices' events.
     void Capabilities(std::uint32_t capabilities);
-    void PointerEntered(std::uint32_t serial, TWaylandWindow* window, double x, double y);
+    // The pointer entered a window's surface, a window's title bar, or neither (both null).
+    void PointerEntered(std::uint32_t serial, TWaylandWindow* window, TWaylandTitleBar* bar,
+                        double x, double y);
     void PointerLeft();
     void PointerMoved(std::uint32_t time, double x, double y);
-    void PointerButton(std::uint32_t time, std::uint32_t code, bool pressed);
+    void PointerButton(std::uint32_t serial, std::uint32_t time, std::uint32_t code, bool pressed);
     void KeymapArrived(std::uint32_t format, int fd, std::uint32_t size);
     void KeyboardEntered(TWaylandWindow* window);
     void KeyboardLeft();
@@ -81,6 +87,7 @@ private:
     xkb_state* FState = nullptr;
     // The window under the pointer, the serial it entered with and where it is.
     TWaylandWindow* FPointerWindow = nullptr;
+    TWaylandTitleBar* FPointerBar = nullptr;
     std::uint32_t FEnterSerial = 0;
     int FX = 0;
     int FY = 0;

@@ -3,6 +3,7 @@
 #include "toolkit/backend/wayland/WaylandConnection.h"
 #include "toolkit/backend/wayland/WaylandEventQueue.h"
 #include "toolkit/backend/wayland/WaylandInput.h"
+#include "toolkit/backend/wayland/WaylandTitleBar.h"
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -51,6 +52,11 @@ constexpr wl_surface_listener SurfaceOutputListener = {
                 wl_output* output) { WindowOf(data).OutputLeft(output); },
 };
 
+constexpr zxdg_toplevel_decoration_v1_listener DecorationListener = {
+    [](void* data, zxdg_toplevel_decoration_v1* /*decoration*/, std::uint32_t mode) {
+        WindowOf(data).DecorationChosen(mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    }};
+
 constexpr wl_callback_listener FrameListener = {
     [](void* data, wl_callback* /*callback*/, std::uint32_t /*time*/) {
         WindowOf(data).FrameDone();
@@ -74,7 +80,7 @@ TWaylandWindow::TWaylandWindow(TWaylandWindowContext context, const TWindowParam
     : FContext(context), FCaption(params.Caption), FAppId(params.DesktopEntryId),
       FOwner(dynamic_cast<TWaylandWindow*>(params.Owner)),
       // The toolkit drew the window for the density the display named: the outputs' largest.
-      FOutputScale(FContext.Connection.Outputs().LargestScale()) {
+      FFactor(params.ScaleFactor), FOutputScale(FContext.Connection.Outputs().LargestScale()) {
     CheckSize(params);
     FImage = TPixelBuffer(params.ClientWidth, params.ClientHeight);
     FContext.Connection.Check();
@@ -114,11 +120,14 @@ void TWaylandWindow::Show() {
     FToplevel = xdg_surface_get_toplevel(FXdgSurface);
     xdg_toplevel_add_listener(FToplevel, &ToplevelListener, this);
     if (zxdg_decoration_manager_v1* decorations = FContext.Connection.Decorations()) {
-        // The compositor's answer (its configure) needs none: a frame it refuses to draw is
-        // one the window goes without.
+        // The compositor answers with its configure, which says who draws the frame.
         FDecoration = zxdg_decoration_manager_v1_get_toplevel_decoration(decorations, FToplevel);
+        zxdg_toplevel_decoration_v1_add_listener(FDecoration, &DecorationListener, this);
         zxdg_toplevel_decoration_v1_set_mode(FDecoration,
                                              ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+        FPendingServerSide = true;
+    } else {
+        UseOwnFrame(true);
     }
     xdg_toplevel_set_title(FToplevel, FCaption.c_str());
     if (!FAppId.empty()) {
@@ -154,6 +163,9 @@ void TWaylandWindow::Hide() {
     xdg_surface_destroy(FXdgSurface);
     FToplevel = nullptr;
     FXdgSurface = nullptr;
+    // The bar goes with the role; a window shown again asks the compositor anew.
+    UseOwnFrame(false);
+    FGeometrySet = false;
     FConfigured = false;
     FPendingActivated = false;
     FActivated = false;
@@ -163,11 +175,35 @@ void TWaylandWindow::Hide() {
     wl_surface_commit(FSurface);
 }
 
+void TWaylandWindow::UseOwnFrame(bool own) {
+    if (own == (FTitleBar != nullptr) || (own && FContext.Connection.Subcompositor() == nullptr)) {
+        return;
+    }
+    if (own) {
+        FTitleBar =
+            std::make_unique<TWaylandTitleBar>(FContext.Connection, *this, FSurface, FCaption);
+        FTitleBar->SetActive(FActivated);
+        FTitleBar->Arrange(FImage.Width(), FFactor, FBufferScale);
+    } else {
+        FContext.Input.Forget(FTitleBar.get());
+        FTitleBar.reset();
+    }
+    if (FToplevel != nullptr) {
+        SetSizeLimits();
+    }
+}
+
 void TWaylandWindow::SetSizeLimits() {
     const int width = FImage.Width() / FBufferScale;
     const int height = FImage.Height() / FBufferScale;
-    xdg_toplevel_set_min_size(FToplevel, width, height);
-    xdg_toplevel_set_max_size(FToplevel, width, height);
+    const int bar = FTitleBar ? FTitleBar->SurfaceHeight() : 0;
+    xdg_toplevel_set_min_size(FToplevel, width, height + bar);
+    xdg_toplevel_set_max_size(FToplevel, width, height + bar);
+    if (FTitleBar || FGeometrySet) {
+        // The bar lies above the surface: the window's top edge is the bar's.
+        xdg_surface_set_window_geometry(FXdgSurface, 0, -bar, width, height + bar);
+        FGeometrySet = true;
+    }
 }
 
 void TWaylandWindow::ChooseBufferScale(int factor) {
@@ -277,7 +313,13 @@ void TWaylandWindow::Commit() {
 
 void TWaylandWindow::Configured(std::uint32_t serial) {
     xdg_surface_ack_configure(FXdgSurface, serial);
+    if (FDecoration != nullptr) {
+        UseOwnFrame(!FPendingServerSide);
+    }
     FActivated = FPendingActivated;
+    if (FTitleBar) {
+        FTitleBar->SetActive(FActivated);
+    }
     UpdateFocus();
     if (FConfigured) {
         // The compositor takes the answer with the next commit, and may wait for it before it
@@ -348,7 +390,11 @@ void TWaylandWindow::Rescale(const TWindowParams& params) {
     CheckSize(params);
     FContext.Connection.Check();
     FImage = TPixelBuffer(params.ClientWidth, params.ClientHeight);
+    FFactor = params.ScaleFactor;
     ChooseBufferScale(params.ScaleFactor);
+    if (FTitleBar) {
+        FTitleBar->Arrange(FImage.Width(), FFactor, FBufferScale);
+    }
     // Buffers of the old size are of no more use; the compositor keeps showing what it has
     // until the toolkit presents the new image.
     DropBuffers();

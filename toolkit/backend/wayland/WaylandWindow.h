@@ -6,10 +6,12 @@
 // at most once per frame callback: what is presented meanwhile waits, gathered, for the next.
 // The compositor keeps what it was shown, so an exposure asks nothing of the window.
 //
-// The size is fixed: the minimum and maximum sizes are the client size, so that compositors
+// The size is fixed: the minimum and maximum sizes are the window's size, so that compositors
 // that tile float the window at exactly that size. Where the compositor draws frames (sway, KDE:
-// xdg-decoration), the window asks it to; elsewhere (weston, GNOME) it shows no frame yet. Placing
-// the window and keeping it above the others cannot be asked for on Wayland (TDisplayCapabilities).
+// xdg-decoration), the window asks it to; where it offers none, or answers that the window is to
+// draw its own (weston, GNOME), the window draws its title bar itself (TWaylandTitleBar), above
+// the client area: the window's geometry and its size then take the bar in. Placing the window
+// and keeping it above the others cannot be asked for on Wayland (TDisplayCapabilities).
 
 #include "toolkit/backend/Display.h"
 #include "toolkit/backend/wayland/WaylandShmBuffer.h"
@@ -24,6 +26,7 @@
 class TWaylandConnection;
 class TWaylandEventQueue;
 class TWaylandInput;
+class TWaylandTitleBar;
 class TWaylandWindow;
 struct wl_callback;
 struct wl_output;
@@ -80,6 +83,8 @@ public:
 
     // The compositor's events on the window's objects.
     void Configured(std::uint32_t serial);
+    // The compositor's next configure has it draw the window's frame, or not.
+    void DecorationChosen(bool serverSide) { FPendingServerSide = serverSide; }
     // The compositor's next configure has the window activated, or not.
     void Activated(bool activated) { FPendingActivated = activated; }
     // The seat's keyboard entered the window or left it.
@@ -89,6 +94,8 @@ public:
 
 private:
     void Commit();
+    // The window draws its own frame, or goes without one.
+    void UseOwnFrame(bool own);
     void SetSizeLimits();
     void ChooseBufferScale(int factor);
     // The toolkit hears of the focus when it changes.
@@ -110,6 +117,14 @@ private:
     xdg_surface* FXdgSurface = nullptr;
     xdg_toplevel* FToplevel = nullptr;
     zxdg_toplevel_decoration_v1* FDecoration = nullptr;
+    // Until the compositor answers, a window that asked for the compositor's frame has none of
+    // its own.
+    bool FPendingServerSide = true;
+    std::unique_ptr<TWaylandTitleBar> FTitleBar;
+    // The window's geometry was set (for its own frame): from then on it is always set.
+    bool FGeometrySet = false;
+    // The whole factor the toolkit draws the window at.
+    int FFactor;
     wl_callback* FFrame = nullptr;
     // The compositor has configured the surface since it was shown: buffers may be attached.
     bool FConfigured = false;
