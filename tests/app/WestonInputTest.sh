@@ -6,8 +6,9 @@
 # (POINTER_SHAPE, tests/toolkit/backend/x11/PointerShape.cpp, tells them apart by the theme's
 # images), the arrow again beside it; a press marks the cell with one of the two judged fills;
 # F4 alone and Alt+F4 with a second modifier close nothing, while Enter on "повторить" still
-# sets a new task after them; a click on "выход" ends the drill with 0, and in a second run
-# Alt+F4 does, as the compositor's close would.
+# sets a new task after them; a click on "выход" ends the drill with 0, and in further runs a
+# click on the close button of the window's own title bar (not a press on it let go elsewhere)
+# and Alt+F4 do, as the compositor's close would.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -58,6 +59,24 @@ drill_running || give_up "F4 without Alt, or with a second modifier, ended the d
 at 450 355
 click_button 1
 ends_with 0 'a click on "выход"'
+
+# The window's own title bar, 22 pixels above the client area, ends in its close button, 30
+# pixels wide. A press on it let go elsewhere closes nothing; a click on it does.
+readonly BarHeight=22 CloseWidth=30
+start_drill "$drill"
+await_main_window
+close_x=$((win_w - CloseWidth / 2)) close_y=$((-BarHeight / 2))
+at "$close_x" "$close_y"
+xdotool mousedown 1 mousemove $((win_x + 200)) $((win_y + 280)) mouseup 1
+# Cell 3's mark comes after the release, so the drill has had it by then.
+press_cell 3 1
+settle
+shot after-release.png
+check_cells after-release.png 3
+drill_running || give_up "a press on the close button let go over the client area closed the window"
+at "$close_x" "$close_y"
+click_button 1
+ends_with 0 "a click on the close button"
 
 start_drill "$drill"
 await_main_window

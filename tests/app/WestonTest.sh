@@ -9,8 +9,9 @@
 # (BAR_CHECKER is title_bar_check): caption and close button where they belong. At factor 1 the
 # client area below it is the first view of the reference pixel for pixel (CHECKER is
 # first_view_check). Killed under the drill, weston takes it with it: exit code 1 and a message
-# naming the compositor. Weston's headless backend has no input, so presses are tested under
-# sway; the close button is the bar's last 30 by 22 pixels at factor 1, 60 by 44 at 2.
+# naming the compositor. Weston's headless backend has no input, so presses and keys are tested
+# under its x11 backend (WestonInputTest.sh); the close button is the bar's last 30 by 22 pixels
+# at factor 1, 60 by 44 at 2.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
