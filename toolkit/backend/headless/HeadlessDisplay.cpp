@@ -141,7 +141,7 @@ bool THeadlessDisplay::PollEvent(TInputEvent& event) {
 
 TDesktopSettings THeadlessDisplay::Settings() const {
     CheckConnected();
-    return WithServiceSettings(FSettings, FServiceSettings);
+    return FTakesServiceSettings ? WithServiceSettings(FSettings, FServiceSettings) : FSettings;
 }
 
 void THeadlessDisplay::SetServiceSettings(const TServiceSettings& settings) {
