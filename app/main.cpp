@@ -23,6 +23,7 @@
 
 #ifdef DRILL_ACCESS_BUS
 #include "toolkit/access/AccessBridge.h"
+#include "toolkit/access/PortalSettings.h"
 #include "ui/DrillAccessibility.h"
 
 #include <memory>
@@ -102,11 +103,15 @@ int main(int argc, char** argv) {
 #ifdef DRILL_ACCESS_BUS
         // On the accessibility bus only once the first frame is on the screen (the loop's first
         // wait): a screen reader needs no earlier word, and the first frame waits for nothing.
+        // The desktop's settings portal is asked then too, where the display takes its word:
+        // what it names (the double-click time) matters only from the first press on.
         std::unique_ptr<TAccessBridge> accessBridge;
-        Application.SetTimer(TDeadline{}, [&accessBridge] {
+        TPortalSettings portalSettings(Application);
+        Application.SetTimer(TDeadline{}, [&accessBridge, &portalSettings] {
             accessBridge = std::make_unique<TAccessBridge>(
                 Application, DrillAccessibleTree(Application, *Form1));
             accessBridge->Start();
+            portalSettings.Start();
         });
 #endif
         Application.Run();

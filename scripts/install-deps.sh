@@ -52,6 +52,8 @@ test=(
   # a private bus, the accessibility bus and its registry, and the library screen readers read
   # it with, for the accessibility tests
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+  # the fake settings portal of the Wayland settings test, on GLib's D-Bus
+  python3-gi
   # the screen reader itself, speaking through speech-dispatcher into a file
   orca speech-dispatcher python3-speechd
   # the package checks: desktop entry, AppStream metadata, manual page, the Debian package and

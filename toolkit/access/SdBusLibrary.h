@@ -34,15 +34,20 @@ inline constexpr const char* SdBusLibraryName = "libsystemd.so.0";
     X(GetFd, sd_bus_get_fd)                                                                        \
     X(GetTimeout, sd_bus_get_timeout)                                                              \
     X(GetUniqueName, sd_bus_get_unique_name)                                                       \
+    X(MatchSignalAsync, sd_bus_match_signal_async)                                                 \
     X(MessageAppend, sd_bus_message_append)                                                        \
     X(MessageCloseContainer, sd_bus_message_close_container)                                       \
+    X(MessageEnterContainer, sd_bus_message_enter_container)                                       \
+    X(MessageExitContainer, sd_bus_message_exit_container)                                         \
     X(MessageGetError, sd_bus_message_get_error)                                                   \
     X(MessageIsMethodError, sd_bus_message_is_method_error)                                        \
     X(MessageIsSignal, sd_bus_message_is_signal)                                                   \
     X(MessageNewMethodCall, sd_bus_message_new_method_call)                                        \
     X(MessageNewMethodReturn, sd_bus_message_new_method_return)                                    \
     X(MessageOpenContainer, sd_bus_message_open_container)                                         \
+    X(MessagePeekType, sd_bus_message_peek_type)                                                   \
     X(MessageRead, sd_bus_message_read)                                                            \
+    X(MessageSkip, sd_bus_message_skip)                                                            \
     X(MessageUnref, sd_bus_message_unref)                                                          \
     X(New, sd_bus_new)                                                                             \
     X(OpenUser, sd_bus_open_user)                                                                  \

@@ -9,11 +9,15 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The longest gap between the two presses of a double click, in milliseconds, where the desktop
 // names none.
 inline constexpr std::uint32_t DefaultDoubleClickTime = 500;
+// Longer than this is no double click anyone makes: a desktop's value above it is a typing
+// error, and the default holds.
+inline constexpr std::uint32_t MaxDoubleClickTime = 5000;
 
 // The density of an ordinary screen, in dots per inch, where the desktop names none.
 inline constexpr double DefaultScreenDensity = 96;
@@ -36,3 +40,18 @@ struct TDesktopSettings {
     int CursorSize = 0;
     auto operator<=>(const TDesktopSettings&) const = default;
 };
+
+// What the desktop's settings service on the session bus (the settings portal) says, for a
+// display whose platform keeps no settings of its own there; each unset where the service names
+// none, or names it in a form that cannot be used.
+struct TServiceSettings {
+    std::optional<std::uint32_t> DoubleClickTime;
+    bool operator==(const TServiceSettings&) const = default;
+};
+
+// The display's own settings with what the service names over them.
+inline TDesktopSettings WithServiceSettings(TDesktopSettings settings,
+                                            const TServiceSettings& service) {
+    settings.DoubleClickTime = service.DoubleClickTime.value_or(settings.DoubleClickTime);
+    return settings;
+}

@@ -210,4 +210,11 @@ public:
     // The address of the desktop's accessibility bus, where the display publishes one (on X11
     // the root window's AT_SPI_BUS); none where it does not or it is not set.
     virtual std::optional<std::string> AccessibilityBusAddress() { return std::nullopt; }
+    // Whether the desktop's settings service (DesktopSettings.h) speaks for this display's
+    // desktop: a display that finds the settings on its own connection says no, and the service
+    // is then not asked.
+    virtual bool TakesServiceSettings() const { return false; }
+    // What the service says now, merged into Settings() from here on; where that changes them, a
+    // SettingsChanged follows.
+    virtual void SetServiceSettings(const TServiceSettings& /*settings*/) {}
 };

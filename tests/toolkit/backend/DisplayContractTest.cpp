@@ -310,6 +310,29 @@ TEST_P(DisplayContract, EndsAWaitAtItsDeadlineOrWithTheEventQueued) {
     EXPECT_EQ(event.Kind, TInputEvent::CloseRequest);
 }
 
+// The settings of the desktop's settings service: a display that takes them gives them in its
+// settings from then on and says so once with a SettingsChanged for every window; one that reads
+// its own settings keeps them.
+TEST_P(DisplayContract, MergesTheServiceSettingsOnlyWhereItTakesThem) {
+    const TDesktopSettings before = Display().Settings();
+    TServiceSettings service;
+    service.DoubleClickTime = before.DoubleClickTime == 1234 ? 1235 : 1234;
+    Display().SetServiceSettings(service);
+    TDesktopSettings expected = before;
+    if (Display().TakesServiceSettings()) {
+        expected.DoubleClickTime = *service.DoubleClickTime;
+    }
+    EXPECT_EQ(Display().Settings(), expected);
+    TInputEvent event;
+    const bool told = Display().WaitEvent(event, TClock::now() + 50ms) == TWaitResult::Event;
+    EXPECT_EQ(told && event.Kind == TInputEvent::SettingsChanged && event.Window == nullptr,
+              Display().TakesServiceSettings());
+    // The same again changes nothing, and is not told.
+    Display().SetServiceSettings(service);
+    EXPECT_EQ(Display().Settings(), expected);
+    EXPECT_EQ(Display().WaitEvent(event, TClock::now() + 50ms), TWaitResult::Deadline);
+}
+
 #ifndef _WIN32
 // Another connection served in the same wait: a ready descriptor ends it, input already there
 // still comes first, and a quiet one lets the deadline end it.

@@ -141,7 +141,17 @@ bool THeadlessDisplay::PollEvent(TInputEvent& event) {
 
 TDesktopSettings THeadlessDisplay::Settings() const {
     CheckConnected();
-    return FSettings;
+    return FTakesServiceSettings ? WithServiceSettings(FSettings, FServiceSettings) : FSettings;
+}
+
+void THeadlessDisplay::SetServiceSettings(const TServiceSettings& settings) {
+    const TDesktopSettings before = Settings();
+    FServiceSettings = settings;
+    if (Settings() != before) {
+        TInputEvent event;
+        event.Kind = TInputEvent::SettingsChanged;
+        Post(event);
+    }
 }
 
 void THeadlessDisplay::ChangeSettings(const TDesktopSettings& settings) {

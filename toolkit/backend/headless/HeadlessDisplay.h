@@ -87,6 +87,11 @@ public:
     TDesktopSettings Settings() const override;
     void SetSettings(const TDesktopSettings& settings) { FSettings = settings; }
     void ChangeSettings(const TDesktopSettings& settings);
+    // The desktop's settings service speaks for this display only once a test says so; what it
+    // says then goes over the settings above, as on a display whose platform keeps them there.
+    bool TakesServiceSettings() const override { return FTakesServiceSettings; }
+    void SetTakesServiceSettings(bool takes) { FTakesServiceSettings = takes; }
+    void SetServiceSettings(const TServiceSettings& settings) override;
     // No room known until a test gives one.
     std::optional<TScreenRoom> ScreenRoom() override { return FRoom; }
     void SetScreenRoom(std::optional<TScreenRoom> room) { FRoom = room; }
@@ -133,6 +138,8 @@ private:
     std::vector<TWindowParams> FCreated;
     std::uint32_t FTime = 0;
     TDesktopSettings FSettings;
+    bool FTakesServiceSettings = false;
+    TServiceSettings FServiceSettings;
     TDisplayCapabilities FCapabilities;
     std::optional<TScreenRoom> FRoom;
     bool FConnected = true;

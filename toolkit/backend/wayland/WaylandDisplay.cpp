@@ -89,14 +89,23 @@ public:
         return FEvents.Pop(event);
     }
 
-    // Wayland has no settings of its own for what the toolkit asks: its defaults hold. The
-    // pointer's theme and size come from the environment, as libwayland-cursor reads them. The
-    // density is that of the outputs' largest scale, which a window is drawn at until its
+    // Wayland has no settings of its own for what the toolkit asks: the desktop's settings
+    // service gives what it names (the double-click time), and the defaults hold for the rest.
+    // The pointer's theme and size come from the environment, as libwayland-cursor reads them.
+    // The density is that of the outputs' largest scale, which a window is drawn at until its
     // surface says which outputs it is on.
     TDesktopSettings Settings() const override {
         TDesktopSettings settings;
         settings.Density = DefaultScreenDensity * FConnection.Outputs().LargestScale();
-        return settings;
+        return WithServiceSettings(settings, FServiceSettings);
+    }
+    bool TakesServiceSettings() const override { return true; }
+    void SetServiceSettings(const TServiceSettings& settings) override {
+        if (std::exchange(FServiceSettings, settings) != settings) {
+            TInputEvent changed;
+            changed.Kind = TInputEvent::SettingsChanged;
+            FEvents.Push(changed);
+        }
     }
     // The compositor does not tell a client the room it has.
     std::optional<TScreenRoom> ScreenRoom() override { return std::nullopt; }
@@ -108,6 +117,7 @@ private:
     TWaylandInput FInput;
     std::string FActivationToken;
     std::vector<TWaylandWindow*> FWindows;
+    TServiceSettings FServiceSettings;
 };
 
 } // namespace

@@ -14,9 +14,6 @@
 
 namespace {
 
-// Longer than this is no double click anyone makes; a typing error keeps the default.
-constexpr std::int32_t MaxDoubleClickTime = 5000;
-
 // The managers' integer for "the default".
 constexpr std::int32_t ManagerDefault = -1;
 
@@ -187,11 +184,11 @@ TTextSettings TextSettings(const TX11ResourceDatabase& resources, TManagerValues
 // "*doubleClickTime: 400" in ~/.Xresources, in milliseconds.
 std::uint32_t DoubleClickTime(const TX11ResourceDatabase& resources, const std::string& instance,
                               const std::string& className, TManagerValues& manager) {
-    const std::optional<std::int32_t> managers =
-        manager.Integer("Net/DoubleClickTime", 1, MaxDoubleClickTime,
-                        "1 to " + std::to_string(MaxDoubleClickTime) + " milliseconds");
+    constexpr auto max = std::int32_t(MaxDoubleClickTime);
+    const std::optional<std::int32_t> managers = manager.Integer(
+        "Net/DoubleClickTime", 1, max, "1 to " + std::to_string(max) + " milliseconds");
     const std::optional<std::int32_t> resource =
-        ResourceCount(resources.Find(instance, className, "doubleClickTime"), MaxDoubleClickTime);
+        ResourceCount(resources.Find(instance, className, "doubleClickTime"), max);
     return std::uint32_t(managers.value_or(resource.value_or(DefaultDoubleClickTime)));
 }
 
