@@ -1,10 +1,12 @@
 // wayland_fake_compositor [--without GLOBAL]... [--scale N]: a compositor that shows nothing,
 // for the tests of what the Wayland display does with what a compositor offers, says and does
-// wrong. It offers wl_compositor, wl_shm, xdg_wm_base, xdg_activation_v1,
-// wp_fractional_scale_manager_v1 and wp_viewporter, less each GLOBAL named, on a socket of its
-// own in XDG_RUNTIME_DIR, and prints "ready SOCKET" once clients may connect. Every surface is
-// told the preferred scale N (in 120ths, 120 unless told) when it asks, and configured activated
-// at once; frames are done and buffers released as soon as they are committed.
+// wrong. It offers wl_compositor, wl_shm, xdg_wm_base, zxdg_decoration_manager_v1,
+// xdg_activation_v1, wp_fractional_scale_manager_v1 and wp_viewporter, less each GLOBAL named,
+// on a socket of its own in XDG_RUNTIME_DIR, and prints "ready SOCKET" once clients may connect.
+// Every surface is told the preferred scale N (in 120ths, 120 unless told) when it asks, and
+// configured activated at once; a window gets the decoration mode it asks for (so that its
+// buffer is its client area alone); frames are done and buffers released as soon as they are
+// committed.
 //
 // It prints, a line each:
 //   activate TOKEN                          xdg_activation_v1.activate with TOKEN
@@ -23,6 +25,7 @@
 #include "fractional-scale-v1-server-protocol.h"
 #include "viewporter-server-protocol.h"
 #include "xdg-activation-v1-server-protocol.h"
+#include "xdg-decoration-unstable-v1-server-protocol.h"
 #include "xdg-shell-server-protocol.h"
 
 #include <algorithm>
@@ -131,7 +134,7 @@ void Created(wl_resource* parent, wl_resource* made, std::string_view request) {
     } else if (Is(made, wl_callback_interface) && request == "frame") {
         Compositor.Surfaces[parent].Frames.push_back(made);
     } else if (Is(made, xdg_toplevel_interface)) {
-        wl_array states;
+        wl_array states{};
         wl_array_init(&states);
         *static_cast<std::uint32_t*>(wl_array_add(&states, sizeof(std::uint32_t))) =
             XDG_TOPLEVEL_STATE_ACTIVATED;
@@ -184,6 +187,8 @@ int Dispatch(const void* /*implementation*/, void* target, std::uint32_t /*opcod
             state.DestinationWidth = args[0].i;
             state.DestinationHeight = args[1].i;
         }
+    } else if (Is(resource, zxdg_toplevel_decoration_v1_interface) && request == "set_mode") {
+        zxdg_toplevel_decoration_v1_send_configure(resource, args[0].u);
     } else if (Is(resource, xdg_activation_v1_interface) && request == "activate") {
         std::printf("activate %s\n", args[0].s);
     }
@@ -274,8 +279,9 @@ int main(int argc, char** argv) {
         wl_display_init_shm(Compositor.Display);
     }
     for (const wl_interface* interface :
-         {&wl_compositor_interface, &xdg_wm_base_interface, &xdg_activation_v1_interface,
-          &wp_fractional_scale_manager_v1_interface, &wp_viewporter_interface}) {
+         {&wl_compositor_interface, &xdg_wm_base_interface, &zxdg_decoration_manager_v1_interface,
+          &xdg_activation_v1_interface, &wp_fractional_scale_manager_v1_interface,
+          &wp_viewporter_interface}) {
         if (offered(*interface)) {
             wl_global_create(Compositor.Display, interface, interface->version,
                              const_cast<wl_interface*>(interface), Bind);
