@@ -13,8 +13,9 @@
 #   activation      the launcher's XDG_ACTIVATION_TOKEN activates the first window, exactly
 #                   it and once; without the token, or without xdg-activation, nothing is.
 #   fractional      with a fractional scale and a viewport, the buffer is at the whole factor
-#                   above the preferred scale and the viewport's destination the 1x size, and
-#                   a change of the scale redraws; without the viewport, the scale is not used.
+#                   above the preferred scale and the viewport's destination the 1x size, a
+#                   press lands where the pointer is, and a change of the scale redraws;
+#                   without the viewport, the scale is not used.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 drill=$1 fake=$2 mode=$3
@@ -50,9 +51,31 @@ stop_fake() {
 tell_fake() { echo "$*" >"$scratch/fake.in"; }
 
 window_buffer() { grep '^window buffer ' "$scratch/fake.out" | tail -n 1; }
-# shows BUFFER: the window's last committed buffer is "WxH scale S destination DWxDH".
+# buffer_is BUFFER: the window's last committed buffer is "WxH scale S destination DWxDH".
 # shellcheck disable=SC2317 # called through poll
-shows() { [ "$(window_buffer)" = "window buffer $1" ]; }
+buffer_is() { [ "$(window_buffer)" = "window buffer $1" ]; }
+
+# fill_is COLOUR... K FACTOR: cell K shows one of the colours in the window's last buffer, drawn
+# at FACTOR; the fake compositor's answer may come with the next ask.
+# shellcheck disable=SC2317 # called through poll
+fill_is() {
+  local colours=("${@:1:$#-2}") k=${*: -2:1} factor=${*: -1} left top colour
+  read -r left top < <(cell_box "$k")
+  tell_fake pixel $((factor * (left + 30))) $((factor * (top + 33)))
+  colour=$(awk '$1 == "pixel" { colour = $2 } END { print colour }' "$scratch/fake.out")
+  [[ " ${colours[*]} " == *" $colour "* ]]
+}
+
+# press_cell_at K FACTOR: the pointer presses cell K, open, of the window drawn at FACTOR, and
+# the cell shows the fill of a judged cell.
+press_cell_at() {
+  local left top
+  read -r left top < <(cell_box "$1")
+  poll fill_is "$White" "$1" "$2" || fail "at $2 times, cell $1 is not open before the press"
+  tell_fake press $((left + 12)) $((top + 18))
+  poll fill_is "$CorrectFill" "$WrongFill" "$1" "$2" ||
+    fail "at $2 times, a press on cell $1 did not mark it"
+}
 
 # expect_exit HOW WANT: the drill ends with 1 and stderr holds WANT.
 expect_exit() {
@@ -92,7 +115,7 @@ case "$mode" in
     while read -r interface code; do
       start_fake
       start_drill "${on_fake[@]}" "$drill"
-      poll shows "$Size1 scale 1 destination $Size1" || give_up "$interface: the window did not show"
+      poll buffer_is "$Size1 scale 1 destination $Size1" || give_up "$interface: the window did not show"
       tell_fake error "$interface" "$code"
       expect_exit "error $code on $interface" \
         "the Wayland compositor '$socket' refused a request of the program ($interface error $code"
@@ -104,7 +127,7 @@ EOF
     # The compositor goes away under the drill.
     start_fake
     start_drill "${on_fake[@]}" "$drill"
-    poll shows "$Size1 scale 1 destination $Size1" || give_up "the window did not show"
+    poll buffer_is "$Size1 scale 1 destination $Size1" || give_up "the window did not show"
     stop_fake
     expect_exit "the compositor gone" "the connection to the Wayland compositor '$socket' was lost"
     ;;
@@ -123,7 +146,7 @@ EOF
       else
         start_drill "${on_fake[@]}" XDG_ACTIVATION_TOKEN="$token" "$drill"
       fi
-      poll shows "$Size1 scale 1 destination $Size1" || give_up "$how: the window did not show"
+      poll buffer_is "$Size1 scale 1 destination $Size1" || give_up "$how: the window did not show"
       got=$(awk '$1 == "activate" { print $2 }' "$scratch/fake.out" | paste -sd,)
       [ "${got:--}" = "$want" ] || fail "$how: activations '$got', not '$want'"
       stop_drill
@@ -137,27 +160,30 @@ EOF
   fractional)
     start_fake --scale 180
     start_drill "${on_fake[@]}" "$drill"
-    poll shows "$Size2 scale 1 destination $Size1" ||
+    poll buffer_is "$Size2 scale 1 destination $Size1" ||
       fail "at 1.5: the window's buffer is '$(window_buffer)', not $Size2 shrunk to $Size1"
+    # The pointer's place is in the surface's units, half the buffer's pixels.
+    press_cell_at 15 2
     tell_fake preferred-scale 120
-    poll shows "$Size1 scale 1 destination $Size1" ||
+    poll buffer_is "$Size1 scale 1 destination $Size1" ||
       fail "from 1.5 to 1: the window's buffer is '$(window_buffer)', not $Size1"
+    press_cell_at 14 1
     tell_fake preferred-scale 300
-    poll shows "1602x1227 scale 1 destination $Size1" ||
+    poll buffer_is "1602x1227 scale 1 destination $Size1" ||
       fail "from 1 to 2.5: the window's buffer is '$(window_buffer)', not 3x shrunk to $Size1"
     stop_drill
     stop_fake
     # At 1 from the start nothing is drawn larger than it shows.
     start_fake --scale 120
     start_drill "${on_fake[@]}" "$drill"
-    poll shows "$Size1 scale 1 destination $Size1" || fail "at 1: the window's buffer is '$(window_buffer)'"
+    poll buffer_is "$Size1 scale 1 destination $Size1" || fail "at 1: the window's buffer is '$(window_buffer)'"
     grep -q "^window buffer $Size2" "$scratch/fake.out" && fail "at 1: the window was drawn at 2"
     stop_drill
     stop_fake
     # Without a viewport the fractional scale cannot be shown: the outputs' whole scale holds.
     start_fake --scale 180 --without wp_viewporter
     start_drill "${on_fake[@]}" "$drill"
-    poll shows "$Size1 scale 1 destination -1x-1" ||
+    poll buffer_is "$Size1 scale 1 destination -1x-1" ||
       fail "without a viewport: the window's buffer is '$(window_buffer)', not $Size1 at scale 1"
     stop_drill
     stop_fake

@@ -1,12 +1,12 @@
 // wayland_fake_compositor [--without GLOBAL]... [--scale N]: a compositor that shows nothing,
 // for the tests of what the Wayland display does with what a compositor offers, says and does
-// wrong. It offers wl_compositor, wl_shm, xdg_wm_base, zxdg_decoration_manager_v1,
-// xdg_activation_v1, wp_fractional_scale_manager_v1 and wp_viewporter, less each GLOBAL named,
-// on a socket of its own in XDG_RUNTIME_DIR, and prints "ready SOCKET" once clients may connect.
-// Every surface is told the preferred scale N (in 120ths, 120 unless told) when it asks, and
-// configured activated at once; a window gets the decoration mode it asks for (so that its
-// buffer is its client area alone); frames are done and buffers released as soon as they are
-// committed.
+// wrong. It offers wl_compositor, wl_shm, wl_seat (with a pointer), xdg_wm_base,
+// zxdg_decoration_manager_v1, xdg_activation_v1, wp_fractional_scale_manager_v1 and wp_viewporter,
+// less each GLOBAL named, on a socket of its own in XDG_RUNTIME_DIR, and prints "ready SOCKET" once
+// clients may connect. Every surface is told the preferred scale N (in 120ths, 120 unless told)
+// when it asks, and configured activated at once; a window gets the decoration mode it asks for (so
+// that its buffer is its client area alone); frames are done and buffers released as soon as they
+// are committed.
 //
 // It prints, a line each:
 //   activate TOKEN                          xdg_activation_v1.activate with TOKEN
@@ -17,6 +17,10 @@
 // and takes, a line each, on standard input:
 //   preferred-scale N     tells every surface's fractional scale object N
 //   error INTERFACE CODE  posts the protocol error CODE on the newest object of INTERFACE
+//   press X Y             the seat's pointer enters the last window shown at X, Y (in the
+//                         surface's units) and presses and releases the left button there
+//   pixel X Y             prints "pixel RRGGBB": the colour at X, Y of the last buffer a
+//                         window committed
 // It ends when its standard input does, 0 then; 2 on a wrong command line or command.
 //
 // Every request goes through one dispatcher, which makes the objects a request creates, ends
@@ -65,6 +69,10 @@ struct TCompositor {
     // Each viewport's surface.
     std::map<wl_resource*, wl_resource*> Viewports;
     std::string Input;
+    // The pixels of the last buffer a window committed, 0xAARRGGBB, row after row.
+    std::vector<std::uint32_t> Pixels;
+    int Width = 0;
+    wl_resource* LastWindow = nullptr;
 };
 
 TCompositor Compositor;
@@ -78,6 +86,9 @@ void Forget(wl_resource* resource) {
     std::erase(Compositor.Objects, resource);
     Compositor.Surfaces.erase(resource);
     Compositor.Viewports.erase(resource);
+    if (Compositor.LastWindow == resource) {
+        Compositor.LastWindow = nullptr;
+    }
     for (auto& [surface, state] : Compositor.Surfaces) {
         std::erase(state.Frames, resource);
     }
@@ -94,15 +105,36 @@ wl_resource* Make(wl_client* client, const wl_interface* interface, int version,
     return resource;
 }
 
+void Created(wl_resource* parent, wl_resource* made, std::string_view request);
+
 void Bind(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
-    Make(client, static_cast<const wl_interface*>(data), int(version), id);
+    if (wl_resource* made =
+            Make(client, static_cast<const wl_interface*>(data), int(version), id)) {
+        Created(nullptr, made, "bind");
+    }
 }
 
 bool Is(wl_resource* resource, const wl_interface& interface) {
     return std::strcmp(wl_resource_get_class(resource), interface.name) == 0;
 }
 
-void Commit(TSurfaceState& state) {
+// Keeps what a window's buffer shows, which the client may change once it has it back.
+void KeepPixels(wl_shm_buffer* shm) {
+    const int width = wl_shm_buffer_get_width(shm);
+    const int height = wl_shm_buffer_get_height(shm);
+    const auto stride = std::size_t(wl_shm_buffer_get_stride(shm));
+    Compositor.Width = width;
+    Compositor.Pixels.resize(std::size_t(width) * std::size_t(height));
+    wl_shm_buffer_begin_access(shm);
+    const auto* data = static_cast<const unsigned char*>(wl_shm_buffer_get_data(shm));
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&Compositor.Pixels[std::size_t(y) * std::size_t(width)],
+                    data + std::size_t(y) * stride, std::size_t(width) * sizeof(std::uint32_t));
+    }
+    wl_shm_buffer_end_access(shm);
+}
+
+void Commit(wl_resource* surface, TSurfaceState& state) {
     // Destroying a callback takes it out of the list, which is taken first.
     for (wl_resource* frame : std::exchange(state.Frames, {})) {
         wl_callback_send_done(frame, 0);
@@ -120,6 +152,10 @@ void Commit(TSurfaceState& state) {
         wl_resource_post_error(state.Buffer, 0, "the fake compositor takes wl_shm buffers only");
         return;
     }
+    if (state.Window) {
+        Compositor.LastWindow = surface;
+        KeepPixels(shm);
+    }
     std::printf("%sbuffer %dx%d scale %d destination %dx%d\n", state.Window ? "window " : "",
                 wl_shm_buffer_get_width(shm), wl_shm_buffer_get_height(shm), state.Scale,
                 state.DestinationWidth, state.DestinationHeight);
@@ -129,7 +165,9 @@ void Commit(TSurfaceState& state) {
 }
 
 void Created(wl_resource* parent, wl_resource* made, std::string_view request) {
-    if (Is(made, wl_surface_interface)) {
+    if (Is(made, wl_seat_interface)) {
+        wl_seat_send_capabilities(made, WL_SEAT_CAPABILITY_POINTER);
+    } else if (Is(made, wl_surface_interface)) {
         Compositor.Surfaces[made] = {};
     } else if (Is(made, wl_callback_interface) && request == "frame") {
         Compositor.Surfaces[parent].Frames.push_back(made);
@@ -174,7 +212,7 @@ int Dispatch(const void* /*implementation*/, void* target, std::uint32_t /*opcod
         } else if (request == "set_buffer_scale") {
             state.Scale = args[0].i;
         } else if (request == "commit") {
-            Commit(state);
+            Commit(resource, state);
         }
     } else if (Is(resource, xdg_wm_base_interface) && request == "get_xdg_surface") {
         Compositor.Surfaces[objectArgument(1)].Window = true;
@@ -197,7 +235,7 @@ int Dispatch(const void* /*implementation*/, void* target, std::uint32_t /*opcod
             Created(resource, object, request);
         }
     }
-    if (request == "destroy") {
+    if (request == "destroy" || request == "release") {
         wl_resource_destroy(resource);
     }
     return 0;
@@ -206,6 +244,34 @@ int Dispatch(const void* /*implementation*/, void* target, std::uint32_t /*opcod
 [[noreturn]] void Refuse(const std::string& why) {
     std::fprintf(stderr, "wayland_fake_compositor: %s\n", why.c_str());
     std::exit(2);
+}
+
+// The left button pressed and released at x, y of the last window shown, by every pointer.
+void Press(int x, int y) {
+    if (Compositor.LastWindow == nullptr) {
+        Refuse("no window to press");
+    }
+    constexpr std::uint32_t LeftButton = 0x110;
+    const auto frame = [](wl_resource* pointer) {
+        if (wl_resource_get_version(pointer) >= WL_POINTER_FRAME_SINCE_VERSION) {
+            wl_pointer_send_frame(pointer);
+        }
+    };
+    for (wl_resource* pointer : Compositor.Objects) {
+        if (!Is(pointer, wl_pointer_interface) ||
+            wl_resource_get_client(pointer) != wl_resource_get_client(Compositor.LastWindow)) {
+            continue;
+        }
+        wl_display* display = Compositor.Display;
+        wl_pointer_send_enter(pointer, wl_display_next_serial(display), Compositor.LastWindow,
+                              wl_fixed_from_int(x), wl_fixed_from_int(y));
+        frame(pointer);
+        for (const auto state :
+             {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED}) {
+            wl_pointer_send_button(pointer, wl_display_next_serial(display), 0, LeftButton, state);
+            frame(pointer);
+        }
+    }
 }
 
 void Command(const std::string& line) {
@@ -230,6 +296,23 @@ void Command(const std::string& line) {
             Refuse("no object of the interface " + interface + " to post an error on");
         }
         wl_resource_post_error(*newest, code, "the test asked for error %u", code);
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    if (verb == "press" && words >> x >> y) {
+        Press(x, y);
+        return;
+    }
+    if (verb == "pixel" && words >> x >> y) {
+        if (x < 0 || y < 0 || x >= Compositor.Width ||
+            std::size_t(y) * std::size_t(Compositor.Width) >= Compositor.Pixels.size()) {
+            Refuse("no pixel at " + std::to_string(x) + "," + std::to_string(y));
+        }
+        std::printf(
+            "pixel %06X\n",
+            Compositor.Pixels[std::size_t(y) * std::size_t(Compositor.Width) + std::size_t(x)] &
+                0xFFFFFFU);
         return;
     }
     Refuse("unknown command: " + line);
@@ -279,9 +362,9 @@ int main(int argc, char** argv) {
         wl_display_init_shm(Compositor.Display);
     }
     for (const wl_interface* interface :
-         {&wl_compositor_interface, &xdg_wm_base_interface, &zxdg_decoration_manager_v1_interface,
-          &xdg_activation_v1_interface, &wp_fractional_scale_manager_v1_interface,
-          &wp_viewporter_interface}) {
+         {&wl_compositor_interface, &wl_seat_interface, &xdg_wm_base_interface,
+          &zxdg_decoration_manager_v1_interface, &xdg_activation_v1_interface,
+          &wp_fractional_scale_manager_v1_interface, &wp_viewporter_interface}) {
         if (offered(*interface)) {
             wl_global_create(Compositor.Display, interface, interface->version,
                              const_cast<wl_interface*>(interface), Bind);
