@@ -4,7 +4,7 @@
 # each case chooses and misbehaves when told. Run by scripts/with-xvfb.sh: the X display is the
 # one the drill falls back to; every other case runs the drill without DISPLAY, so that it can
 # only be on the fake compositor.
-#   missing         without xdg_wm_base, without wl_shm or without both: forced onto
+#   missing         without xdg_wm_base, wl_shm, wl_compositor, or two of them: forced onto
 #                   Wayland, or with no X display to fall back to, the drill ends with 1 and
 #                   names what is missing; with one, it shows its window there.
 #   protocol-error  the compositor posts an error on one of the drill's objects: the drill
@@ -90,11 +90,12 @@ case "$mode" in
   missing)
     n=999
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    # Each global left out, and both: all are named.
-    for globals in xdg_wm_base wl_shm wl_shm,xdg_wm_base; do
+    # The globals left out, and how the drill names them: every one missing.
+    for case in 'xdg_wm_base|xdg_wm_base' 'wl_shm|wl_shm' \
+      'wl_compositor|wl_compositor (version 4 or later)' 'wl_shm xdg_wm_base|wl_shm, xdg_wm_base'; do
+      IFS='|' read -r without global <<<"$case"
       options=()
-      for global in ${globals//,/ }; do options+=(--without "$global"); done
-      global=${globals//,/, }
+      for left_out in $without; do options+=(--without "$left_out"); done
       start_fake "${options[@]}"
       missing="the Wayland compositor '$socket' does not offer what windows need: $global"
       start_drill "${on_fake[@]}" EVENS_BACKEND=wayland "$drill"
@@ -112,7 +113,8 @@ case "$mode" in
     ;;
   protocol-error)
     # The compositor's name for each error, and what the drill must say of it.
-    while read -r interface code; do
+    for case in 'xdg_toplevel 2' 'wl_surface 4'; do
+      read -r interface code <<<"$case"
       start_fake
       start_drill "${on_fake[@]}" "$drill"
       poll buffer_is "$Size1 scale 1 destination $Size1" || give_up "$interface: the window did not show"
@@ -120,10 +122,7 @@ case "$mode" in
       expect_exit "error $code on $interface" \
         "the Wayland compositor '$socket' refused a request of the program ($interface error $code"
       stop_fake
-    done <<'EOF'
-xdg_toplevel 2
-wl_surface 4
-EOF
+    done
     # The compositor goes away under the drill.
     start_fake
     start_drill "${on_fake[@]}" "$drill"
@@ -134,7 +133,8 @@ EOF
   activation)
     # OFFERS TOKEN ACTIVATIONS: where the fake offers xdg-activation (all) or not, with the
     # launcher's TOKEN ("-" for none), what the compositor is asked to activate ("-": nothing).
-    while read -r offers token want; do
+    for case in 'all launch-7f3e launch-7f3e' 'no-activation launch-7f3e -' 'all - -'; do
+      read -r offers token want <<<"$case"
       how="token $token, compositor offering $offers"
       if [ "$offers" = all ]; then
         start_fake
@@ -151,11 +151,7 @@ EOF
       [ "${got:--}" = "$want" ] || fail "$how: activations '$got', not '$want'"
       stop_drill
       stop_fake
-    done <<'EOF'
-all launch-7f3e launch-7f3e
-no-activation launch-7f3e -
-all - -
-EOF
+    done
     ;;
   fractional)
     start_fake --scale 180
