@@ -4,9 +4,9 @@
 // zxdg_decoration_manager_v1, xdg_activation_v1, wp_fractional_scale_manager_v1 and wp_viewporter,
 // less each GLOBAL named, on a socket of its own in XDG_RUNTIME_DIR, and prints "ready SOCKET" once
 // clients may connect. Every surface is told the preferred scale N (in 120ths, 120 unless told)
-// when it asks, and configured activated at once; a window gets the decoration mode it asks for (so
-// that its buffer is its client area alone); frames are done and buffers released as soon as they
-// are committed.
+// when it asks, and a toplevel configured activated on its first commit; a window gets the
+// decoration mode it asks for (so that its buffer is its client area alone); frames are done and
+// buffers released as soon as they are committed.
 //
 // It prints, a line each:
 //   activate TOKEN                          xdg_activation_v1.activate with TOKEN
@@ -52,6 +52,11 @@ namespace {
 struct TSurfaceState {
     // The surface has an xdg_surface: it is a window's, not the pointer's.
     bool Window = false;
+    // The surface's toplevel, configured in answer to the surface's first commit after it got
+    // the role, as compositors do.
+    wl_resource* XdgSurface = nullptr;
+    wl_resource* Toplevel = nullptr;
+    bool Configured = false;
     wl_resource* Buffer = nullptr;
     bool Attached = false;
     int Scale = 1;
@@ -66,8 +71,9 @@ struct TCompositor {
     // Every object made through the dispatcher, oldest first.
     std::vector<wl_resource*> Objects;
     std::map<wl_resource*, TSurfaceState> Surfaces;
-    // Each viewport's surface.
+    // Each viewport's surface, and each xdg_surface's.
     std::map<wl_resource*, wl_resource*> Viewports;
+    std::map<wl_resource*, wl_resource*> XdgSurfaces;
     std::string Input;
     // The pixels of the last buffer a window committed, 0xAARRGGBB, row after row.
     std::vector<std::uint32_t> Pixels;
@@ -86,11 +92,16 @@ void Forget(wl_resource* resource) {
     std::erase(Compositor.Objects, resource);
     Compositor.Surfaces.erase(resource);
     Compositor.Viewports.erase(resource);
+    Compositor.XdgSurfaces.erase(resource);
     if (Compositor.LastWindow == resource) {
         Compositor.LastWindow = nullptr;
     }
     for (auto& [surface, state] : Compositor.Surfaces) {
         std::erase(state.Frames, resource);
+        if (state.Toplevel == resource || state.XdgSurface == resource) {
+            state.Toplevel = nullptr;
+            state.XdgSurface = nullptr;
+        }
     }
 }
 
@@ -134,7 +145,22 @@ void KeepPixels(wl_shm_buffer* shm) {
     wl_shm_buffer_end_access(shm);
 }
 
+// The toplevel activated, at the size it asks for, and the configure that makes it so.
+void Configure(TSurfaceState& state) {
+    wl_array states{};
+    wl_array_init(&states);
+    *static_cast<std::uint32_t*>(wl_array_add(&states, sizeof(std::uint32_t))) =
+        XDG_TOPLEVEL_STATE_ACTIVATED;
+    xdg_toplevel_send_configure(state.Toplevel, 0, 0, &states);
+    wl_array_release(&states);
+    xdg_surface_send_configure(state.XdgSurface, wl_display_next_serial(Compositor.Display));
+    state.Configured = true;
+}
+
 void Commit(wl_resource* surface, TSurfaceState& state) {
+    if (state.Toplevel != nullptr && !state.Configured) {
+        Configure(state);
+    }
     // Destroying a callback takes it out of the list, which is taken first.
     for (wl_resource* frame : std::exchange(state.Frames, {})) {
         wl_callback_send_done(frame, 0);
@@ -171,14 +197,11 @@ void Created(wl_resource* parent, wl_resource* made, std::string_view request) {
         Compositor.Surfaces[made] = {};
     } else if (Is(made, wl_callback_interface) && request == "frame") {
         Compositor.Surfaces[parent].Frames.push_back(made);
-    } else if (Is(made, xdg_toplevel_interface)) {
-        wl_array states{};
-        wl_array_init(&states);
-        *static_cast<std::uint32_t*>(wl_array_add(&states, sizeof(std::uint32_t))) =
-            XDG_TOPLEVEL_STATE_ACTIVATED;
-        xdg_toplevel_send_configure(made, 0, 0, &states);
-        wl_array_release(&states);
-        xdg_surface_send_configure(parent, wl_display_next_serial(Compositor.Display));
+    } else if (Is(made, xdg_toplevel_interface) && Compositor.XdgSurfaces.contains(parent)) {
+        TSurfaceState& state = Compositor.Surfaces[Compositor.XdgSurfaces[parent]];
+        state.XdgSurface = parent;
+        state.Toplevel = made;
+        state.Configured = false;
     } else if (Is(made, wp_fractional_scale_v1_interface)) {
         wp_fractional_scale_v1_send_preferred_scale(made, Compositor.PreferredScale);
     }
@@ -216,6 +239,7 @@ int Dispatch(const void* /*implementation*/, void* target, std::uint32_t /*opcod
         }
     } else if (Is(resource, xdg_wm_base_interface) && request == "get_xdg_surface") {
         Compositor.Surfaces[objectArgument(1)].Window = true;
+        Compositor.XdgSurfaces[made.front()] = objectArgument(1);
     } else if (Is(resource, wp_viewporter_interface) && request == "get_viewport") {
         Compositor.Viewports[made.front()] = objectArgument(1);
     } else if (Is(resource, wp_viewport_interface) && request == "set_destination") {
