@@ -1,6 +1,8 @@
 #include "toolkit/backend/wayland/WaylandConnection.h"
 
+#include "fractional-scale-v1-client-protocol.h"
 #include "toolkit/backend/DescriptorWait.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <poll.h>
 #include <string_view>
+#include <utility>
 #include <wayland-client.h>
 
 namespace {
@@ -25,6 +28,8 @@ constexpr std::uint32_t SeatVersion = 5;
 constexpr std::uint32_t ActivationVersion = 1;
 constexpr std::uint32_t DecorationVersion = 1;
 constexpr std::uint32_t SubcompositorVersion = 1;
+constexpr std::uint32_t FractionalScaleVersion = 1;
+constexpr std::uint32_t ViewporterVersion = 1;
 
 void OnPing(void* /*data*/, xdg_wm_base* base, std::uint32_t serial) {
     xdg_wm_base_pong(base, serial);
@@ -56,13 +61,18 @@ TWaylandConnection::TWaylandConnection() {
         FRegistry = wl_display_get_registry(FDisplay);
         wl_registry_add_listener(FRegistry, &RegistryListener, this);
         Roundtrip();
-        const char* missing = FCompositor == nullptr ? "wl_compositor"
-                              : FShm == nullptr      ? "wl_shm"
-                              : FWmBase == nullptr   ? "xdg_wm_base"
-                                                     : nullptr;
-        if (missing != nullptr) {
-            throw EDisplayError("the Wayland compositor '" + FName + "' does not offer " + missing +
-                                ", which windows need");
+        // Every one missing is named, so that one fix is enough.
+        std::string missing;
+        for (const auto& [global, name] :
+             {std::pair{FCompositor != nullptr, "wl_compositor (version 4 or later)"},
+              std::pair{FShm != nullptr, "wl_shm"}, std::pair{FWmBase != nullptr, "xdg_wm_base"}}) {
+            if (!global) {
+                missing += (missing.empty() ? "" : ", ") + std::string(name);
+            }
+        }
+        if (!missing.empty()) {
+            throw EDisplayError("the Wayland compositor '" + FName +
+                                "' does not offer what windows need: " + missing);
         }
         xdg_wm_base_add_listener(FWmBase, &WmBaseListener, nullptr);
     } catch (...) {
@@ -77,6 +87,12 @@ TWaylandConnection::~TWaylandConnection() {
 
 void TWaylandConnection::Release() {
     FOutputs.reset();
+    if (FViewporter != nullptr) {
+        wp_viewporter_destroy(FViewporter);
+    }
+    if (FFractionalScales != nullptr) {
+        wp_fractional_scale_manager_v1_destroy(FFractionalScales);
+    }
     if (FDecorations != nullptr) {
         zxdg_decoration_manager_v1_destroy(FDecorations);
     }
@@ -128,6 +144,13 @@ void TWaylandConnection::OnGlobal(void* data, wl_registry* registry, std::uint32
     } else if (kind == wl_subcompositor_interface.name && self.FSubcompositor == nullptr) {
         self.FSubcompositor =
             static_cast<wl_subcompositor*>(bind(&wl_subcompositor_interface, SubcompositorVersion));
+    } else if (kind == wp_fractional_scale_manager_v1_interface.name &&
+               self.FFractionalScales == nullptr) {
+        self.FFractionalScales = static_cast<wp_fractional_scale_manager_v1*>(
+            bind(&wp_fractional_scale_manager_v1_interface, FractionalScaleVersion));
+    } else if (kind == wp_viewporter_interface.name && self.FViewporter == nullptr) {
+        self.FViewporter =
+            static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, ViewporterVersion));
     } else if (kind == wl_output_interface.name) {
         self.FOutputs->Add(registry, name, version);
     } else if (kind == wl_seat_interface.name && self.FSeat == nullptr) {

@@ -30,6 +30,8 @@ struct wl_seat;
 struct xdg_wm_base;
 struct xdg_activation_v1;
 struct zxdg_decoration_manager_v1;
+struct wp_fractional_scale_manager_v1;
+struct wp_viewporter;
 
 // Why the Wayland backend cannot be tried here, without trying; null when it may.
 const char* WaylandUnavailable();
@@ -52,6 +54,12 @@ public:
     zxdg_decoration_manager_v1* Decorations() const { return FDecorations; }
     // Where the compositor offers xdg-activation; null elsewhere.
     xdg_activation_v1* Activation() const { return FActivation; }
+    // Where the compositor tells a surface its fractional scale and lets a viewport give the
+    // surface's size (both offered): null elsewhere.
+    wp_fractional_scale_manager_v1* FractionalScales() const {
+        return FViewporter != nullptr ? FFractionalScales : nullptr;
+    }
+    wp_viewporter* Viewporter() const { return FViewporter; }
     TWaylandOutputs& Outputs() const { return *FOutputs; }
     // The first seat the compositor offers; null where it offers none.
     wl_seat* Seat() const { return FSeat; }
@@ -92,5 +100,7 @@ private:
     wl_seat* FSeat = nullptr;
     xdg_activation_v1* FActivation = nullptr;
     zxdg_decoration_manager_v1* FDecorations = nullptr;
+    wp_fractional_scale_manager_v1* FFractionalScales = nullptr;
+    wp_viewporter* FViewporter = nullptr;
     std::unique_ptr<TWaylandOutputs> FOutputs = std::make_unique<TWaylandOutputs>();
 };

@@ -1,9 +1,11 @@
 #include "toolkit/backend/wayland/WaylandWindow.h"
 
+#include "fractional-scale-v1-client-protocol.h"
 #include "toolkit/backend/wayland/WaylandConnection.h"
 #include "toolkit/backend/wayland/WaylandEventQueue.h"
 #include "toolkit/backend/wayland/WaylandInput.h"
 #include "toolkit/backend/wayland/WaylandTitleBar.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -57,6 +59,11 @@ constexpr zxdg_toplevel_decoration_v1_listener DecorationListener = {
         WindowOf(data).DecorationChosen(mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
     }};
 
+constexpr wp_fractional_scale_v1_listener FractionalScaleListener = {
+    [](void* data, wp_fractional_scale_v1* /*scale*/, std::uint32_t scale) {
+        WindowOf(data).PreferredScale(scale);
+    }};
+
 constexpr wl_callback_listener FrameListener = {
     [](void* data, wl_callback* /*callback*/, std::uint32_t /*time*/) {
         WindowOf(data).FrameDone();
@@ -87,6 +94,11 @@ TWaylandWindow::TWaylandWindow(TWaylandWindowContext context, const TWindowParam
     FSurface = wl_compositor_create_surface(FContext.Connection.Compositor());
     wl_surface_add_listener(FSurface, &SurfaceOutputListener, this);
     wl_proxy_set_tag(reinterpret_cast<wl_proxy*>(FSurface), &WindowTag);
+    if (wp_fractional_scale_manager_v1* scales = FContext.Connection.FractionalScales()) {
+        FFractionalScale = wp_fractional_scale_manager_v1_get_fractional_scale(scales, FSurface);
+        wp_fractional_scale_v1_add_listener(FFractionalScale, &FractionalScaleListener, this);
+        FViewport = wp_viewporter_get_viewport(FContext.Connection.Viewporter(), FSurface);
+    }
     ChooseBufferScale(params.ScaleFactor);
     FContext.Windows.push_back(this);
 }
@@ -97,6 +109,10 @@ TWaylandWindow::~TWaylandWindow() {
     DropBuffers();
     FContext.Input.Forget(this);
     FContext.Events.Forget(this);
+    if (FViewport != nullptr) {
+        wp_viewport_destroy(FViewport);
+        wp_fractional_scale_v1_destroy(FFractionalScale);
+    }
     wl_surface_destroy(FSurface);
     // A closing message box gives the compositor its parent back at once.
     wl_display_flush(FContext.Connection.Display());
@@ -208,9 +224,17 @@ void TWaylandWindow::SetSizeLimits() {
 
 void TWaylandWindow::ChooseBufferScale(int factor) {
     // A surface's size in its own units is the image's over the buffer scale, a whole number.
-    const bool fits =
-        factor == FOutputScale && FImage.Width() % factor == 0 && FImage.Height() % factor == 0;
-    FBufferScale = fits ? factor : 1;
+    const bool divides = FImage.Width() % factor == 0 && FImage.Height() % factor == 0;
+    if (FViewport != nullptr) {
+        // The buffer is the image as drawn and the viewport gives the surface's size, so the
+        // compositor shrinks a drawing at a whole factor to the fractional scale it shows.
+        FBufferScale = divides ? factor : 1;
+        wl_surface_set_buffer_scale(FSurface, 1);
+        wp_viewport_set_destination(FViewport, FImage.Width() / FBufferScale,
+                                    FImage.Height() / FBufferScale);
+        return;
+    }
+    FBufferScale = divides && factor == FOutputScale ? factor : 1;
     wl_surface_set_buffer_scale(FSurface, FBufferScale);
 }
 
@@ -226,13 +250,22 @@ void TWaylandWindow::OutputLeft(wl_output* output) {
 
 void TWaylandWindow::OutputScalesChanged() {
     // Off every output (hidden, or between two), the window stays as it is.
-    if (FOutputsOn.empty()) {
+    if (FOutputsOn.empty() || FFractionalScale != nullptr) {
         return;
     }
     int scale = 1;
     for (const wl_output* output : FOutputsOn) {
         scale = std::max(scale, FContext.Connection.Outputs().ScaleOf(output));
     }
+    DrawAtScale(scale);
+}
+
+void TWaylandWindow::PreferredScale(std::uint32_t scale) {
+    constexpr std::uint32_t Denominator = 120;
+    DrawAtScale(int(std::max<std::uint32_t>(1, (scale + Denominator - 1) / Denominator)));
+}
+
+void TWaylandWindow::DrawAtScale(int scale) {
     if (scale == FOutputScale) {
         return;
     }

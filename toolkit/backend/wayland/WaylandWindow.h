@@ -34,6 +34,8 @@ struct wl_surface;
 struct xdg_surface;
 struct xdg_toplevel;
 struct zxdg_toplevel_decoration_v1;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
 
 // What the windows of one display share with it.
 struct TWaylandWindowContext {
@@ -67,17 +69,23 @@ public:
 
     TPointerShape Pointer() const { return FPointer; }
     xdg_toplevel* Toplevel() const { return FToplevel; }
-    // How many of the image's pixels make one of the surface's across (wl_surface's buffer
-    // scale): the window's factor where it equals the scale of the outputs it is on, else 1,
-    // so that the compositor never stretches what the toolkit drew.
+    // How many of the image's pixels make one of the surface's across: the window's factor
+    // where it equals the scale of the outputs it is on (as wl_surface's buffer scale), or,
+    // under a viewport, where it divides the image; else 1, so that the compositor never
+    // stretches what the toolkit drew.
     int BufferScale() const { return FBufferScale; }
-    // The largest scale of the outputs the window is on, which its pointer is drawn at.
+    // The whole scale the window is to be drawn at, which its pointer is drawn at too: the
+    // largest scale of the outputs it is on, or, where the compositor tells the surface its
+    // fractional scale, the next whole one above that.
     int OutputScale() const { return FOutputScale; }
     // The surface entered or left an output, or an output's scale changed: where the largest
-    // scale of the outputs it is on is another now, the toolkit hears of a new density.
+    // scale of the outputs it is on is another now, the toolkit hears of a new density. Where
+    // the compositor tells the fractional scale, that alone counts.
     void OutputEntered(wl_output* output);
     void OutputLeft(wl_output* output);
     void OutputScalesChanged();
+    // The compositor's preferred scale for the surface, in 120ths.
+    void PreferredScale(std::uint32_t scale);
     // The window of a surface of this display, or null for another surface (the pointer's).
     static TWaylandWindow* OfSurface(wl_surface* surface);
 
@@ -98,6 +106,8 @@ private:
     void UseOwnFrame(bool own);
     void SetSizeLimits();
     void ChooseBufferScale(int factor);
+    // The toolkit hears of a new density where the whole scale to draw at changes.
+    void DrawAtScale(int scale);
     // The toolkit hears of the focus when it changes.
     void UpdateFocus();
     void DropBuffers();
@@ -125,6 +135,10 @@ private:
     bool FGeometrySet = false;
     // The whole factor the toolkit draws the window at.
     int FFactor;
+    // Where the compositor offers fractional scales: the surface's scale and the viewport that
+    // gives the compositor the surface's size, the buffer being at the whole factor above it.
+    wp_fractional_scale_v1* FFractionalScale = nullptr;
+    wp_viewport* FViewport = nullptr;
     wl_callback* FFrame = nullptr;
     // The compositor has configured the surface since it was shown: buffers may be attached.
     bool FConfigured = false;
