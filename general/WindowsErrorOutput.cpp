@@ -9,7 +9,7 @@
 namespace {
 
 std::string Formatted(const char* format, std::va_list arguments) {
-    std::va_list measuring;
+    std::va_list measuring{};
     va_copy(measuring, arguments);
     const int length = std::vsnprintf(nullptr, 0, format, measuring);
     va_end(measuring);
@@ -57,7 +57,7 @@ bool WriteToStandardError(const std::string& line) {
 } // namespace
 
 void WriteErrorLine(const char* format, ...) {
-    std::va_list arguments;
+    std::va_list arguments{};
     va_start(arguments, format);
     const std::string line = Formatted(format, arguments) + "\n";
     va_end(arguments);

@@ -47,7 +47,7 @@ class Win32DrillTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGIFImage();
-        App.SetDisplay(OpenWin32Display(""));
+        App.SetDisplay(OpenWin32Display());
         App.CreateForm(Form1);
         // As the program turns the mode on: before the window is shown.
         if (FAccessible) {
