@@ -333,17 +333,15 @@ class Win32AccessibleDrillTest : public Win32DrillTest {
 protected:
     Win32AccessibleDrillTest() { FAccessible = true; }
 
-    // Whether the focus mark stands left of the box, on the screen.
-    bool FocusMarkBeside(const TRect& box) {
-        return ClientArea().ColorAt(box.Left - 2, box.Top + box.Height() / 2) ==
-               clAccessibleFocusMark;
+    // Whether the focus mark stands left of the box on the screen.
+    static bool FocusMarkBeside(const TPixelBuffer& screen, const TRect& box) {
+        return screen.ColorAt(box.Left - 2, box.Top + box.Height() / 2) == clAccessibleFocusMark;
     }
-    // The focus mark's place on the screen: a cell's number, or 0 for none.
+    // The cell the focus mark stands around on the screen, or 0 for none.
     int FocusedCell() {
         const TPixelBuffer screen = ClientArea();
         for (int k = 1; k <= CellGridCount; ++k) {
-            const TRect box = CellBox(k);
-            if (screen.ColorAt(box.Left - 2, box.Top + box.Height() / 2) == clAccessibleFocusMark) {
+            if (FocusMarkBeside(screen, CellBox(k))) {
                 return k;
             }
         }
@@ -367,6 +365,7 @@ TEST_F(Win32AccessibleDrillTest, KeysMarkTheCellsAndMoveTheFocusMark) {
         {"up wraps in the column", {{VK_UP}}, {1, 2, 6}, 1},
         {"tab, space", {{VK_TAB}, {VK_SPACE}}, {1, 2, 6}, 2},
         {"shift+tab", {{VK_TAB, true}}, {1, 2, 6}, 1},
+        {"space on a marked cell", {{VK_SPACE}}, {1, 2, 6}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -374,11 +373,27 @@ TEST_F(Win32AccessibleDrillTest, KeysMarkTheCellsAndMoveTheFocusMark) {
         EXPECT_EQ(MarkedCells(), c.Marked);
         EXPECT_EQ(FocusedCell(), c.Focused);
     }
+    // Each marked cell shows one of the mode's fills and a sign in the bottom right corner of
+    // its box; the open ones neither.
     const TPixelBuffer screen = ClientArea();
-    for (int k : {1, 2, 6}) {
-        const TColor fill = screen.ColorAt(CellBox(k).Left + 30, CellBox(k).Top + 33);
-        EXPECT_TRUE(fill == clAccessibleCorrectFill || fill == clAccessibleWrongFill)
-            << "cell " << k << " shows none of the mode's fills";
+    for (int k = 1; k <= CellGridCount; ++k) {
+        const TRect box = CellBox(k);
+        const TColor fill = screen.ColorAt(box.Left + 30, box.Top + 33);
+        bool sign = false;
+        for (int y = box.Top + 30; y < box.Top + 36; ++y) {
+            for (int x = box.Left + 45; x < box.Left + 57; ++x) {
+                const TColor c = screen.ColorAt(x, y);
+                sign = sign || c == clAccessibleTick || c == clAccessibleCross;
+            }
+        }
+        if (MarkedCells().contains(k)) {
+            EXPECT_TRUE(fill == clAccessibleCorrectFill || fill == clAccessibleWrongFill)
+                << "cell " << k << " shows none of the mode's fills";
+            EXPECT_TRUE(sign) << "cell " << k << " shows no sign";
+        } else {
+            EXPECT_EQ(fill, clWhite) << "open cell " << k;
+            EXPECT_FALSE(sign) << "open cell " << k << " shows a sign";
+        }
     }
 }
 
@@ -386,7 +401,7 @@ TEST_F(Win32AccessibleDrillTest, KeysMarkTheCellsAndMoveTheFocusMark) {
 // new task with the focus back on the first cell, and Enter on "выход" ends the loop.
 TEST_F(Win32AccessibleDrillTest, EnterOnRepeatSetsANewTaskAndOnExitEndsTheLoop) {
     Keys({{VK_SPACE}, {VK_TAB, true}});
-    EXPECT_TRUE(FocusMarkBeside(ExitButtonBox()));
+    EXPECT_TRUE(FocusMarkBeside(ClientArea(), ExitButtonBox()));
     Keys({{VK_TAB, true}, {VK_RETURN}});
     EXPECT_EQ(MarkedCells(), std::set<int>{});
     EXPECT_EQ(FocusedCell(), 1);
