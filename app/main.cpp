@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/StandardStreams.h"
+#include "general/ErrorOutput.h"
 #include "general/ThisProgram.h"
 #include "toolkit/backend/Backends.h"
 #include "toolkit/forms/Application.h"
@@ -58,10 +59,10 @@ int Print(const std::string& text, bool outputClosed) {
         error = errno;
     }
     if (error != 0) {
-        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", ProgramName(),
-                     std::strerror(error));
+        WriteErrorLine("%s: cannot write to standard output: %s", ProgramName(),
+                       std::strerror(error));
     } else {
-        std::fprintf(stderr, "%s: cannot write to standard output\n", ProgramName());
+        WriteErrorLine("%s: cannot write to standard output", ProgramName());
     }
     return 1;
 }
@@ -72,8 +73,7 @@ int main(int argc, char** argv) {
     // Before anything can open a file or a socket.
     const std::optional<TClosedStreams> closed = PrepareStandardStreams();
     if (!closed) {
-        std::fprintf(stderr, "%s: cannot open /dev/null for a closed standard descriptor\n",
-                     ProgramName());
+        WriteErrorLine("%s: cannot open /dev/null for a closed standard descriptor", ProgramName());
         return 1;
     }
     const bool outputClosed = closed->test(1);

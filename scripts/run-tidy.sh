@@ -4,6 +4,8 @@
 # made of (app, ui, exercise, general, toolkit, art; not the tests, benchmarks or fuzz targets),
 # as BUILD_DIR's compile_commands.json compiles them, as many at a time as there are cores.
 # Any finding fails the run and is shown; the whole output is kept in BUILD_DIR/tidy.log.
+# A cross build's database (the Windows build's, whose compiler is mingw-w64's GCC) is read as
+# that compiler's: clang is told its target and given its C++ and system headers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd -P)
 [ $# = 1 ] || { echo "usage: run-tidy.sh BUILD_DIR" >&2; exit 2; }
@@ -30,13 +32,39 @@ if grep -qx '\.\.\. drill_generated_sources' <<<"$targets"; then
     { echo "error: the generated sources could not be written in $build" >&2; exit 1; }
 fi
 
+# The compiler of the database, and what it compiles for.
+compiler=$(python3 -c '
+import json, shlex, sys
+entry = json.load(open(sys.argv[1]))[0]
+print(entry["arguments"][0] if "arguments" in entry else shlex.split(entry["command"])[0])
+' "$build/compile_commands.json")
+target=$("$compiler" -dumpmachine) ||
+  { echo "error: the compiler of $build ($compiler) does not say what it compiles for" >&2; exit 1; }
+extra=()
+if [ "$target" != "$(c++ -dumpmachine)" ]; then
+  # clang finds no GCC of Debian's mingw-w64 packages (its folder is named "12-posix", not a
+  # version), and would read this machine's headers instead: the compiler's own search list is
+  # given in their place, less its builtin headers, where clang keeps its own.
+  own=("$(realpath -m "$("$compiler" -print-file-name=include)")"
+    "$(realpath -m "$("$compiler" -print-file-name=include-fixed)")")
+  extra=(-extra-arg=--target="$target" -extra-arg=-nostdinc++ -extra-arg=-nostdlibinc)
+  while read -r folder; do
+    folder=$(realpath -m "$folder")
+    [ "$folder" = "${own[0]}" ] || [ "$folder" = "${own[1]}" ] || extra+=(-extra-arg=-isystem"$folder")
+  done < <("$compiler" -x c++ -std=c++20 -E -v - </dev/null 2>&1 >/dev/null |
+    sed -n '/^#include <\.\.\.> search starts here:$/,/^End of search list\.$/s/^ //p')
+  [ ${#extra[@]} -gt 3 ] ||
+    { echo "error: $compiler names no header folders for $target" >&2; exit 1; }
+  echo "clang-tidy for $target, with the headers of $compiler"
+fi
+
 log=$build/tidy.log
 started=$SECONDS
 echo "clang-tidy on $files sources ..."
 # run-clang-tidy colours its output whatever it goes to, and each file adds a line with the
 # command and one that counts the warnings clang-tidy left out; only the findings are kept.
 status=0
-run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$pattern" 2>&1 |
+run-clang-tidy -p "$build" -j "$(nproc)" -quiet "${extra[@]}" "$pattern" 2>&1 |
   sed -e 's/\x1b\[[0-9;]*m//g' -e '/^clang-tidy[-0-9]* .*-p=/d' -e '/^[0-9]* warnings\? generated\.$/d' \
     >"$log" || status=$?
 findings=$(grep -cE ': (warning|error):' "$log" || true)

@@ -2,7 +2,9 @@
 // the client area exactly as the reference facts have it (read from the screen, at the client
 // area's place as the system gives it, since Wine's frame is not Windows'), the frame's place,
 // and the drill driven by the system's own input: a press marks a cell, the hand shows over an
-// open cell, Enter sets a new task, the close box and Alt+F4 end the loop.
+// open cell, "повторить" sets a new task by a press, Enter and Space, "выход", the close box and
+// Alt+F4 end the loop, the accessible mode goes by keys, and a handler's error is shown in a box
+// owned by the window, after which the next press works.
 //
 // The look is the one the system asks for: themed where visual styles are on, classic where they
 // are off, as under Wine without a theme.
@@ -15,10 +17,15 @@
 #include "toolkit/backend/win32/Win32Display.h"
 #include "toolkit/forms/Application.h"
 #include "toolkit/pictures/GIFImage.h"
+#include "ui/AccessibleLook.h"
 #include "ui/Unit1.h"
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 #include <windows.h>
@@ -40,8 +47,12 @@ class Win32DrillTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGIFImage();
-        App.SetDisplay(OpenWin32Display(""));
+        App.SetDisplay(OpenWin32Display());
         App.CreateForm(Form1);
+        // As the program turns the mode on: before the window is shown.
+        if (FAccessible) {
+            Form1->EnableAccessibleMode();
+        }
         Form1->Show();
         Settle(500ms);
         Window = FindWindowW(L"EvensWindow", Caption);
@@ -118,10 +129,37 @@ protected:
         Settle();
     }
 
-    void ClickCell(int k) {
-        const TRect box = CellBox(k);
+    void Click(const TRect& box) {
         MoveTo({box.Left + box.Width() / 2, box.Top + box.Height() / 2});
         Send({MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)});
+    }
+    void ClickCell(int k) { Click(CellBox(k)); }
+
+    // Each key pressed and released in turn, Shift held around the shifted ones.
+    struct TStroke {
+        WORD Key;
+        bool Shift = false;
+    };
+    void Keys(const std::vector<TStroke>& strokes) {
+        for (const TStroke& s : strokes) {
+            if (s.Shift) {
+                Send({KeyInput(VK_SHIFT), KeyInput(s.Key), KeyInput(s.Key, true),
+                      KeyInput(VK_SHIFT, true)});
+            } else {
+                Send({KeyInput(s.Key), KeyInput(s.Key, true)});
+            }
+        }
+    }
+
+    // The cells the window holds marked.
+    static std::set<int> MarkedCells() {
+        std::set<int> marked;
+        for (int k = 1; k <= CellGridCount; ++k) {
+            if (Form1->CellShapes()[std::size_t(k - 1)]->Brush.Style() == bsSolid) {
+                marked.insert(k);
+            }
+        }
+        return marked;
     }
 
     // The look the system asks for; the definition's manifest allows the themed one.
@@ -129,6 +167,7 @@ protected:
 
     TApplication App;
     HWND Window = nullptr;
+    bool FAccessible = false;
 
 private:
     std::vector<HWND> FOthers;
@@ -177,14 +216,37 @@ TEST_F(Win32DrillTest, ShowsTheHandOverAnOpenCellAndTheArrowBesideIt) {
     EXPECT_EQ(pointer(), LoadCursorW(nullptr, IDC_ARROW));
 }
 
-TEST_F(Win32DrillTest, EnterOnTheFocusedButtonSetsANewTaskWithTheMarksCleared) {
-    ClickCell(2);
-    ASSERT_EQ(CheckFirstView(ClientArea(), SystemLook(), TMarks::Allowed).States[1],
-              TCellState::Marked);
-    Send({KeyInput(VK_RETURN), KeyInput(VK_RETURN, true)});
-    LoseActivation();
-    const TFirstViewCheck check = CheckFirstView(ClientArea(), SystemLook());
-    EXPECT_TRUE(check.Passed()) << check.Report();
+// The window shown has the keyboard on "повторить", its default button: Enter and Space press it.
+TEST_F(Win32DrillTest, RepeatSetsANewTaskWithTheMarksClearedByAPressEnterAndSpace) {
+    const struct {
+        const char* Name;
+        std::function<void()> Press;
+    } cases[] = {
+        {"a press", [&] { Click(RepeatButtonBox()); }},
+        {"enter", [&] { Keys({{VK_RETURN}}); }},
+        {"space", [&] { Keys({{VK_SPACE}}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ClickCell(2);
+        const TFirstViewCheck before = CheckFirstView(ClientArea(), SystemLook(), TMarks::Allowed);
+        ASSERT_EQ(before.States[1], TCellState::Marked);
+        c.Press();
+        // The pointer off the button, which would show it hot.
+        MoveTo({2, 2});
+        LoseActivation();
+        const TFirstViewCheck check = CheckFirstView(ClientArea(), SystemLook());
+        EXPECT_TRUE(check.Passed()) << check.Report();
+        EXPECT_NE(check.Numbers, before.Numbers) << "the same numbers again";
+        // Back to the window, which gives the keyboard to the button again.
+        SetForegroundWindow(Window);
+        Settle();
+    }
+}
+
+TEST_F(Win32DrillTest, APressOnExitEndsTheLoop) {
+    Click(ExitButtonBox());
+    EXPECT_TRUE(App.Terminated());
 }
 
 TEST_F(Win32DrillTest, TheCloseBoxEndsTheLoop) {
@@ -197,6 +259,153 @@ TEST_F(Win32DrillTest, AltF4EndsTheLoop) {
     SetForegroundWindow(Window);
     Settle(100ms);
     Send({KeyInput(VK_MENU), KeyInput(VK_F4), KeyInput(VK_F4, true), KeyInput(VK_MENU, true)});
+    EXPECT_TRUE(App.Terminated());
+}
+
+// A shown top-level window that the window owns; null when there is none.
+HWND OwnedWindow(HWND owner) {
+    struct TSearch {
+        HWND Owner;
+        HWND Found = nullptr;
+    } search{owner};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<TSearch*>(data);
+            if (GetWindow(window, GW_OWNER) == s->Owner && IsWindowVisible(window) != FALSE) {
+                s->Found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+// A handler that raises: cell 1 shows no number, and its press makes the judgement fail. The box
+// is made by the loop the press was dispatched in, which runs for the box alone until it is
+// dismissed, so the box is looked for and dismissed from beside that loop, as the user would.
+TEST_F(Win32DrillTest, AHandlerErrorIsShownInABoxOwnedByTheWindowAndTheNextPressWorks) {
+    Form1->CellLabels()[0]->SetCaption("x");
+    HWND box = nullptr;
+    std::wstring caption(64, L'\0');
+    bool dismissed = false;
+    std::thread user([&, main = Window] {
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while ((box = OwnedWindow(main)) == nullptr && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(50ms);
+        }
+        if (box == nullptr) {
+            return;
+        }
+        std::this_thread::sleep_for(300ms);
+        caption.resize(std::size_t(GetWindowTextW(box, caption.data(), int(caption.size()))));
+        // OK stands 60 and 29 pixels in from the right and the bottom of the client area.
+        RECT client{};
+        GetClientRect(box, &client);
+        POINT ok{client.right - 60, client.bottom - 29};
+        ClientToScreen(box, &ok);
+        SetCursorPos(ok.x, ok.y);
+        std::this_thread::sleep_for(100ms);
+        INPUT click[] = {MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)};
+        SendInput(2, click, sizeof(INPUT));
+        for (int i = 0; i < 40 && !dismissed; ++i) {
+            std::this_thread::sleep_for(50ms);
+            dismissed = IsWindowVisible(box) == FALSE;
+        }
+        // A box left up would hold the loop for good.
+        if (!dismissed) {
+            PostMessageW(box, WM_CLOSE, 0, 0);
+        }
+    });
+    ClickCell(1);
+    user.join();
+    ASSERT_NE(box, nullptr) << "no window owned by the drill's came up after the press";
+    EXPECT_EQ(caption, L"ui_win32_tests") << "the application title";
+    EXPECT_TRUE(dismissed) << "a click on OK left the box up";
+    ASSERT_FALSE(App.Terminated()) << "the drill ended with the box";
+    ClickCell(2);
+    EXPECT_EQ(MarkedCells(), std::set<int>{2}) << "the next press goes where it lands";
+    const TColor fill = ClientArea().ColorAt(CellBox(2).Left + 30, CellBox(2).Top + 33);
+    EXPECT_TRUE(fill == clCorrectFill || fill == clWrongFill) << "cell 2 shows no fill";
+}
+
+class Win32AccessibleDrillTest : public Win32DrillTest {
+protected:
+    Win32AccessibleDrillTest() { FAccessible = true; }
+
+    // Whether the focus mark stands left of the box on the screen.
+    static bool FocusMarkBeside(const TPixelBuffer& screen, const TRect& box) {
+        return screen.ColorAt(box.Left - 2, box.Top + box.Height() / 2) == clAccessibleFocusMark;
+    }
+    // The cell the focus mark stands around on the screen, or 0 for none.
+    int FocusedCell() {
+        const TPixelBuffer screen = ClientArea();
+        for (int k = 1; k <= CellGridCount; ++k) {
+            if (FocusMarkBeside(screen, CellBox(k))) {
+                return k;
+            }
+        }
+        return 0;
+    }
+};
+
+// The system's keys as the user gives them: the arrows, Tab, Space and Enter mark the cells with
+// the mode's deeper fills, and the focus mark follows them on the screen.
+TEST_F(Win32AccessibleDrillTest, KeysMarkTheCellsAndMoveTheFocusMark) {
+    const struct {
+        const char* Name;
+        std::vector<TStroke> Strokes;
+        std::set<int> Marked;
+        int Focused;
+    } cases[] = {
+        {"first view", {}, {}, 1},
+        {"space", {{VK_SPACE}}, {1}, 1},
+        {"right, enter", {{VK_RIGHT}, {VK_RETURN}}, {1, 2}, 2},
+        {"down, left, space", {{VK_DOWN}, {VK_LEFT}, {VK_SPACE}}, {1, 2, 6}, 6},
+        {"up wraps in the column", {{VK_UP}}, {1, 2, 6}, 1},
+        {"tab, space", {{VK_TAB}, {VK_SPACE}}, {1, 2, 6}, 2},
+        {"shift+tab", {{VK_TAB, true}}, {1, 2, 6}, 1},
+        {"space on a marked cell", {{VK_SPACE}}, {1, 2, 6}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Keys(c.Strokes);
+        EXPECT_EQ(MarkedCells(), c.Marked);
+        EXPECT_EQ(FocusedCell(), c.Focused);
+    }
+    // Each marked cell shows one of the mode's fills and a sign in the bottom right corner of
+    // its box; the open ones neither.
+    const TPixelBuffer screen = ClientArea();
+    for (int k = 1; k <= CellGridCount; ++k) {
+        const TRect box = CellBox(k);
+        const TColor fill = screen.ColorAt(box.Left + 30, box.Top + 33);
+        bool sign = false;
+        for (int y = box.Top + 30; y < box.Top + 36; ++y) {
+            for (int x = box.Left + 45; x < box.Left + 57; ++x) {
+                const TColor c = screen.ColorAt(x, y);
+                sign = sign || c == clAccessibleTick || c == clAccessibleCross;
+            }
+        }
+        if (MarkedCells().contains(k)) {
+            EXPECT_TRUE(fill == clAccessibleCorrectFill || fill == clAccessibleWrongFill)
+                << "cell " << k << " shows none of the mode's fills";
+            EXPECT_TRUE(sign) << "cell " << k << " shows no sign";
+        } else {
+            EXPECT_EQ(fill, clWhite) << "open cell " << k;
+            EXPECT_FALSE(sign) << "open cell " << k << " shows a sign";
+        }
+    }
+}
+
+// Shift+Tab from the first cell comes round to "выход", then to "повторить": Enter there sets a
+// new task with the focus back on the first cell, and Enter on "выход" ends the loop.
+TEST_F(Win32AccessibleDrillTest, EnterOnRepeatSetsANewTaskAndOnExitEndsTheLoop) {
+    Keys({{VK_SPACE}, {VK_TAB, true}});
+    EXPECT_TRUE(FocusMarkBeside(ClientArea(), ExitButtonBox()));
+    Keys({{VK_TAB, true}, {VK_RETURN}});
+    EXPECT_EQ(MarkedCells(), std::set<int>{});
+    EXPECT_EQ(FocusedCell(), 1);
+    Keys({{VK_TAB, true}, {VK_RETURN}});
     EXPECT_TRUE(App.Terminated());
 }
 

@@ -20,9 +20,10 @@ namespace {
 // sure that there is at least one.
 constexpr TBackend Backends[] = {
 #ifdef DRILL_BACKEND_WIN32
-    // Windows hands programs no start-up token.
+    // Windows hands programs no start-up token: the table's token is left unread.
     TBackend{"win32", nullptr, [] { return static_cast<const char*>(nullptr); },
-             [](std::string token) { return OpenWin32Display(std::move(token)); }},
+             // NOLINTNEXTLINE(performance-unnecessary-value-param)
+             [](std::string /*token*/) { return OpenWin32Display(); }},
 #endif
 #ifdef DRILL_BACKEND_WAYLAND
     TBackend{"wayland", "XDG_ACTIVATION_TOKEN", WaylandDisplayUnavailable,

@@ -1,5 +1,6 @@
 #include "toolkit/forms/Form.h"
 
+#include "general/ErrorOutput.h"
 #include "general/ThisProgram.h"
 #include "toolkit/forms/Application.h"
 #include "toolkit/forms/ComponentClasses.h"
@@ -9,7 +10,6 @@
 #include "toolkit/forms/ScaleChoice.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -127,12 +127,11 @@ int TForm::ScaleFactorFor(double density) {
     const int factor = FittingScaleFactor(wanted, {Width() / now, Height() / now}, *room);
     static bool told = false;
     if (factor < wanted && !std::exchange(told, true)) {
-        std::fprintf(stderr,
-                     "%s: the screen's density asks for the window \"%s\" at %d times its size, "
-                     "which its work area of %d by %d pixels cannot hold; it is drawn at %d "
-                     "times\n",
-                     ProgramName(), Caption().c_str(), wanted, room->WorkArea.Width,
-                     room->WorkArea.Height, factor);
+        WriteErrorLine("%s: the screen's density asks for the window \"%s\" at %d times its size, "
+                       "which its work area of %d by %d pixels cannot hold; it is drawn at %d "
+                       "times",
+                       ProgramName(), Caption().c_str(), wanted, room->WorkArea.Width,
+                       room->WorkArea.Height, factor);
     }
     return factor;
 }

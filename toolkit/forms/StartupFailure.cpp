@@ -1,9 +1,9 @@
 // The report of an error that escapes start-up: the box "Application Error" where a display can
-// be opened, standard error where it cannot.
+// be opened, the error output (general/ErrorOutput.h) where it cannot.
 
+#include "general/ErrorOutput.h"
 #include "toolkit/forms/Application.h"
 
-#include <cstdio>
 #include <new>
 #include <string_view>
 
@@ -27,11 +27,11 @@ int ReportStartupFailure(const std::exception& error) {
         Application.Display();
         Application.ShowErrorBox("Application Error", description);
     } catch (const std::exception& boxError) {
-        std::fprintf(stderr, "Application Error: %s\n", description);
+        WriteErrorLine("Application Error: %s", description);
         // The box often fails for the start-up error itself (no display to be opened, no font
         // or no memory to draw it with): said once.
         if (std::string_view(Description(boxError)) != description) {
-            std::fprintf(stderr, "(the error box could not be shown: %s)\n", Description(boxError));
+            WriteErrorLine("(the error box could not be shown: %s)", Description(boxError));
         }
     }
     return 1;

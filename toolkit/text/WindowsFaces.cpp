@@ -89,6 +89,12 @@ bool FileExists(const std::string& path) {
 // any other height the next family is tried (in the end Liberation Sans at that height),
 // rather than scaling its pixels. The old .fon files keep each strike as a face of its own,
 // and a TrueType collection holds several families.
+//
+// Only a face that maps its characters by Unicode is taken, as the text is looked up in it by
+// code point. The .fon faces number theirs in the code page of their character set (FreeType
+// hands their codes on as they are): a Cyrillic .fon would draw each Cyrillic letter as its
+// default character, and a Western one all but ASCII so, and the next family is tried for
+// them too.
 std::optional<int> FaceIndexFor(const std::string& path, const std::string& family,
                                 int pixelHeight) {
     FT_Library library = nullptr;
@@ -106,8 +112,9 @@ std::optional<int> FaceIndexFor(const std::string& path, const std::string& fami
                 break;
             }
             faces = face->num_faces;
-            const bool ofFamily = faces == 1 || (face->family_name != nullptr &&
-                                                 SameFamily(face->family_name, family));
+            const bool ofFamily = (faces == 1 || (face->family_name != nullptr &&
+                                                  SameFamily(face->family_name, family))) &&
+                                  FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0;
             if (ofFamily && FT_IS_SCALABLE(face)) {
                 found = int(index);
             }

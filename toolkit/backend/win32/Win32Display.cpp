@@ -149,6 +149,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<TDisplay> OpenWin32Display(std::string /*startupToken*/) {
+std::unique_ptr<TDisplay> OpenWin32Display() {
     return std::make_unique<TWin32Display>();
 }

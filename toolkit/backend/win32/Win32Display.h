@@ -6,8 +6,7 @@
 #include "toolkit/backend/Display.h"
 
 #include <memory>
-#include <string>
 
 // Registers the window classes and opens the display; raises EDisplayError with the system's
-// reason when it cannot. Windows hands no start-up token over, so the token is not used.
-std::unique_ptr<TDisplay> OpenWin32Display(std::string startupToken);
+// reason when it cannot. Windows hands programs no start-up token, so it takes none.
+std::unique_ptr<TDisplay> OpenWin32Display();

@@ -9,21 +9,25 @@
 
 namespace {
 
-// The window or application window a message is for, as it was made.
+// The window or application window a message is for, as it was made. The system hands the
+// pointers given to it back as integers, which is all the casts here undo.
 template <typename TTarget>
 TTarget* TargetOf(HWND window, UINT message, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* target =
-            static_cast<TTarget*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
+        const auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* target = static_cast<TTarget*>(created->lpCreateParams);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(target));
         return target;
     }
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     return reinterpret_cast<TTarget*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-EDisplayError SystemRefused(const std::string& what) {
-    return EDisplayError("Windows refused " + what + " (error " + std::to_string(GetLastError()) +
-                         ")");
+// The error of a call the system refused, by default the last one; the code is taken before
+// anything cleaned up after the refusal can replace it.
+EDisplayError SystemRefused(const std::string& what, DWORD code = GetLastError()) {
+    return EDisplayError("Windows refused " + what + " (error " + std::to_string(code) + ")");
 }
 
 // Shift, Ctrl and Alt as the keyboard holds them now.
@@ -185,12 +189,12 @@ TWin32Window::TWin32Window(std::deque<TInputEvent>& queue, const TWindowParams& 
     FWindow = CreateWindowExW(FExStyle, Win32WindowClass, WideFromUtf8(params.Caption).c_str(),
                               FStyle, left, top, width, height, owner, nullptr, instance, this);
     if (FWindow == nullptr) {
-        const EDisplayError error = SystemRefused("the window \"" + params.Caption + "\"");
+        const DWORD refusal = GetLastError();
         FreeImage();
         if (FOwner != nullptr) {
             DestroyWindow(FOwner);
         }
-        throw error;
+        throw SystemRefused("the window \"" + params.Caption + "\"", refusal);
     }
     SetIcons(params.Icons);
 }

@@ -31,7 +31,7 @@ constexpr const wchar_t* CoverClass = L"Static";
 
 class TWin32Probe final : public TDisplayProbe {
 public:
-    TWin32Probe() : FDisplay(OpenWin32Display("")) {}
+    TWin32Probe() : FDisplay(OpenWin32Display()) {}
     ~TWin32Probe() override {
         for (auto& [window, cover] : FCovers) {
             DestroyWindow(cover);

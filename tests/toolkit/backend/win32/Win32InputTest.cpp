@@ -64,7 +64,7 @@ protected:
         return events;
     }
 
-    std::unique_ptr<TDisplay> Display = OpenWin32Display("");
+    std::unique_ptr<TDisplay> Display = OpenWin32Display();
     std::unique_ptr<TNativeWindow> Window;
     HWND Handle = nullptr;
 };
