@@ -18,7 +18,7 @@
 # (drill_wayland_floor) take turns on one private headless sway in the same way, for the first
 # frame (on the screen when sway's copy of its output shows the legend's green: the compositor's
 # own view, the same marker for both programs whatever they are built on, timed by sway's time of
-# that output frame), the CPU time and peak memory by then, and the CPU time and the clock ticks
+# that output frame, at a refresh of 1000 Hz), the CPU time and peak memory by then, and the CPU time and the clock ticks
 # of the three seconds after it, which for a program at rest are 0. Then the drill and the same-frame floor once more over
 # TCP, as on a remote display (no shared memory), through the project's link (x11_link_proxy) at 0, 5 and
 # 20 ms one way and at 5 ms with 100 Mbit/s, REMOTE_RUNS times each (default 5): the medians of
@@ -195,6 +195,16 @@ if [ "${1:-}" = --wayland-startup ]; then
   probe=$build/bench/drill_wayland_startup_probe
   samples=$(mktemp -d "${TMPDIR:-/tmp}/wayland-startup.XXXXXX")
   trap 'rm -rf "$samples"' EXIT
+  # sway composes a frame of its output only at the output's refresh, so at 60 Hz a first frame
+  # shows on the next 16.7 ms step after its commit, which hides the programs' own difference
+  # in the steps; at 1000 Hz the step is 1 ms. (A frame is composed only where something
+  # changed, so a program at rest still costs nothing.)
+  read -r output size <<<"$(swaymsg -t get_outputs |
+    jq -r '.[0] | "\(.name) \(.current_mode.width)x\(.current_mode.height)"')"
+  swaymsg -q -- output "$output" mode --custom "${size}@1000Hz"
+  refresh=$(swaymsg -t get_outputs | jq -r '.[0].current_mode.refresh')
+  [ "$refresh" = 1000000 ] ||
+    { echo "error: sway keeps its output $output at $refresh mHz, not at 1000 Hz" >&2; exit 1; }
   run() {
     case "$1" in
       drill) EVENS_BACKEND=wayland "$probe" "${first_frame[2]}" -- "$build/app/evens" ;;
@@ -332,7 +342,7 @@ if [ -x "$wayland_probe" ]; then
   echo "== Whole process under a private headless sway: the drill on its Wayland backend and the"
   echo "   same first view shown by hand on libwayland-client, xdg-shell and wl_shm (same-frame"
   echo "   floor); the first frame is on the screen when sway's own copy of its output shows it,"
-  echo "   at the time sway gives that output frame"
+  echo "   at the time sway gives that output frame, its output at 1000 Hz"
   "$here/with-wayland.sh" -- "$here/run-benchmarks.sh" --wayland-startup "$build"
 fi
 
