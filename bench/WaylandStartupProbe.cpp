@@ -20,17 +20,17 @@
 // here from the protocol's documented requests and events, in their order (version 3).
 
 #include "bench/ProcessFigures.h"
+#include "bench/WaylandClientParts.h"
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -129,13 +129,10 @@ private:
                     std::uint32_t stride);
 
     wl_display* FDisplay = nullptr;
-    wl_registry* FRegistry = nullptr;
     wl_shm* FShm = nullptr;
     wl_output* FOutput = nullptr;
     wl_proxy* FManager = nullptr;
-    wl_buffer* FBuffer = nullptr;
-    void* FPixels = nullptr;
-    std::size_t FBytes = 0;
+    std::unique_ptr<TShmBuffer> FBuffer;
     std::uint32_t FFormat = 0;
     std::uint32_t FWidth = 0;
     std::uint32_t FHeight = 0;
@@ -151,15 +148,9 @@ const wl_registry_listener TScreen::RegistryListener = {&OnGlobal, &OnGlobalRemo
 const TFrameListener TScreen::FrameListener = {&OnBuffer, &OnFlags,       &OnReady,     &OnFailed,
                                                &OnDamage, &OnLinuxDmabuf, &OnBufferDone};
 
-TScreen::TScreen() : FDisplay(wl_display_connect(nullptr)) {
-    if (FDisplay == nullptr) {
-        Fail("cannot connect to the compositor named by WAYLAND_DISPLAY");
-    }
-    FRegistry = wl_display_get_registry(FDisplay);
-    wl_registry_add_listener(FRegistry, &RegistryListener, this);
-    if (wl_display_roundtrip(FDisplay) < 0) {
-        Fail("the compositor broke the connection while it listed its globals");
-    }
+TScreen::TScreen() {
+    // In the body: the globals land in fields that are initialised before it runs.
+    FDisplay = ConnectAndListGlobals(RegistryListener, this);
     if (FShm == nullptr || FOutput == nullptr || FManager == nullptr) {
         Fail(std::string("the compositor offers no ") +
              (FShm == nullptr      ? "wl_shm"
@@ -169,9 +160,8 @@ TScreen::TScreen() : FDisplay(wl_display_connect(nullptr)) {
 }
 
 TScreen::~TScreen() {
-    if (FPixels != nullptr) {
-        munmap(FPixels, FBytes);
-    }
+    // The buffer's proxy goes before the connection it belongs to.
+    FBuffer.reset();
     wl_display_disconnect(FDisplay);
 }
 
@@ -243,29 +233,8 @@ void TScreen::MakeBuffer(std::uint32_t format, std::uint32_t width, std::uint32_
     FWidth = width;
     FHeight = height;
     FStride = stride;
-    FBytes = std::size_t{stride} * height;
-    const int fd = memfd_create("drill_wayland_startup_probe", MFD_CLOEXEC);
-    if (fd < 0 || ftruncate(fd, static_cast<off_t>(FBytes)) != 0) {
-        const int error = errno;
-        if (fd >= 0) {
-            close(fd);
-        }
-        Fail("no memory file of " + std::to_string(FBytes) +
-             " bytes for the screen's copy: " + std::strerror(error));
-    }
-    FPixels = mmap(nullptr, FBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (FPixels == MAP_FAILED) {
-        FPixels = nullptr;
-        const int error = errno;
-        close(fd);
-        Fail(std::string("the screen copy's memory cannot be mapped: ") + std::strerror(error));
-    }
-    wl_shm_pool* pool = wl_shm_create_pool(FShm, fd, static_cast<std::int32_t>(FBytes));
-    FBuffer = wl_shm_pool_create_buffer(pool, 0, static_cast<std::int32_t>(width),
-                                        static_cast<std::int32_t>(height),
-                                        static_cast<std::int32_t>(stride), format);
-    wl_shm_pool_destroy(pool);
-    close(fd);
+    FBuffer = std::make_unique<TShmBuffer>(FShm, "drill_wayland_startup_probe", width, height,
+                                           stride, format);
 }
 
 void TScreen::DispatchUntil(const bool& done, pid_t pid, TClock::time_point deadline) {
@@ -286,8 +255,7 @@ void TScreen::DispatchUntil(const bool& done, pid_t pid, TClock::time_point dead
             wl_display_cancel_read(FDisplay);
         }
         if (wl_display_dispatch_pending(FDisplay) < 0) {
-            Fail("the connection to the compositor was lost (error " +
-                 std::to_string(wl_display_get_error(FDisplay)) + ")");
+            FailConnection(FDisplay);
         }
         if (pid != 0 && waitpid(pid, nullptr, WNOHANG) == pid) {
             Fail("the program ended before its first frame was on the screen");
@@ -312,7 +280,7 @@ TClock::time_point TScreen::Copy(bool onceChanged, pid_t pid, TClock::time_point
         Fail("the compositor offers its output's copy in no wl_shm buffer");
     }
     wl_proxy_marshal_flags(frame, onceChanged ? CopyWithDamageOpcode : CopyOpcode, nullptr,
-                           wl_proxy_get_version(frame), 0, FBuffer);
+                           wl_proxy_get_version(frame), 0, FBuffer->Buffer());
     DispatchUntil(FFinished, pid, deadline);
     wl_proxy_marshal_flags(frame, FrameDestroyOpcode, nullptr, wl_proxy_get_version(frame),
                            WL_MARSHAL_FLAG_DESTROY);
@@ -328,7 +296,7 @@ bool TScreen::Holds(long colour) const {
         bgr ? ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF) : colour);
     for (std::uint32_t y = 0; y < FHeight; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const unsigned char*>(FPixels) + std::size_t{y} * FStride);
+            static_cast<const unsigned char*>(FBuffer->Pixels()) + std::size_t{y} * FStride);
         for (std::uint32_t x = 0; x < FWidth; ++x) {
             if ((row[x] & 0xFFFFFFU) == wanted) {
                 return true;

@@ -38,6 +38,20 @@ stats() {
     awk -v scale="${3:-1}" '{ v[NR] = $1 / scale } END { print v[int((NR + 1) / 2)], v[1], v[NR] }'
 }
 
+# take_turns PROGRAM...: `run PROGRAM` once for each to warm up, then RUNS times for each, taking
+# turns so that a slow spell of the machine falls on all alike, each line of samples added to
+# $samples/PROGRAM.
+take_turns() {
+  local program
+  for program in "$@"; do
+    run "$program" >/dev/null
+  done
+  for _ in $(seq "$runs"); do
+    for program in "$@"; do
+      run "$program" >>"$samples/$program"
+    done
+  done
+}
 # row NAME PROGRAM COLUMN [SCALE]: the median, least and most of a program's samples, which are
 # in the file $samples/PROGRAM.
 row() {
@@ -211,15 +225,7 @@ if [ "${1:-}" = --wayland-startup ]; then
       same) "$probe" "${first_frame[2]}" -- "$build/bench/floor/drill_wayland_floor" ;;
     esac
   }
-  programs=(drill same)
-  for program in "${programs[@]}"; do
-    run "$program" >/dev/null
-  done
-  for _ in $(seq "$runs"); do
-    for program in "${programs[@]}"; do
-      run "$program" >>"$samples/$program"
-    done
-  done
+  take_turns drill same
   # The columns: 1 first frame, 2 peak kB, 3 CPU, 4 clock ticks after, 5 CPU after.
   block() {
     echo "$1"
@@ -276,15 +282,7 @@ if [ "${1:-}" = --startup ]; then
   }
   programs=(drill same bare)
   [ -z "$bus_address" ] || programs+=(bus)
-  for program in "${programs[@]}"; do
-    run "$program" >/dev/null
-  done
-  # Taking turns, so that a slow spell of the machine falls on all three alike.
-  for _ in $(seq "$runs"); do
-    for program in "${programs[@]}"; do
-      run "$program" >>"$samples/$program"
-    done
-  done
+  take_turns "${programs[@]}"
 
   # The columns of a program's samples: 1 first frame, 2 peak kB, 3 CPU, 4 CPU after, 5 press.
   block() {

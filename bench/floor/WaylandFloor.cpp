@@ -8,16 +8,15 @@
 // XRGB8888, whose bytes are the frame's own layout; then it acknowledges, attaches, damages
 // and commits. Afterwards it only answers pings and ends when it is closed or killed.
 
+#include "bench/WaylandClientParts.h"
 #include "bench/floor/FloorScene.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <wayland-client.h>
 #include <xdg-shell-client-protocol.h>
 
@@ -25,7 +24,6 @@ namespace {
 
 constexpr const char* AppId = "drill_wayland_floor";
 constexpr int Stride = TFloorScene::Width * 4;
-constexpr std::size_t FrameBytes = std::size_t{Stride} * TFloorScene::Height;
 
 [[noreturn]] void Fail(const std::string& message) {
     throw std::runtime_error(message);
@@ -59,15 +57,13 @@ private:
     void PrepareBuffer();
 
     wl_display* FDisplay = nullptr;
-    wl_registry* FRegistry = nullptr;
     wl_compositor* FCompositor = nullptr;
     wl_shm* FShm = nullptr;
     xdg_wm_base* FWmBase = nullptr;
     wl_surface* FSurface = nullptr;
     xdg_surface* FXdgSurface = nullptr;
     xdg_toplevel* FToplevel = nullptr;
-    wl_buffer* FBuffer = nullptr;
-    void* FPixels = nullptr;
+    std::unique_ptr<TShmBuffer> FBuffer;
     bool FPresented = false;
     bool FClosed = false;
     TFloorScene FScene;
@@ -80,33 +76,27 @@ const xdg_surface_listener TWaylandFloor::SurfaceListener = {&OnSurfaceConfigure
 const xdg_toplevel_listener TWaylandFloor::ToplevelListener = {&OnToplevelConfigure, &OnClose,
                                                                nullptr, nullptr};
 
-TWaylandFloor::TWaylandFloor() : FDisplay(wl_display_connect(nullptr)) {
-    if (FDisplay == nullptr) {
-        Fail("cannot connect to the compositor named by WAYLAND_DISPLAY");
-    }
-    FRegistry = wl_display_get_registry(FDisplay);
-    wl_registry_add_listener(FRegistry, &RegistryListener, this);
-    if (wl_display_roundtrip(FDisplay) < 0) {
-        Fail("the compositor broke the connection while it listed its globals");
-    }
+TWaylandFloor::TWaylandFloor() {
+    // In the body: the globals land in fields that are initialised before it runs.
+    FDisplay = ConnectAndListGlobals(RegistryListener, this);
     if (FCompositor == nullptr || FShm == nullptr || FWmBase == nullptr) {
-        Fail(std::string("the compositor offers no ") + (FCompositor == nullptr ? "wl_compositor"
-                                                         : FShm == nullptr      ? "wl_shm"
-                                                                                : "xdg_wm_base"));
+        Fail(std::string("the compositor offers no ") + (FCompositor == nullptr
+                                                             ? "wl_compositor of version 4"
+                                                         : FShm == nullptr ? "wl_shm"
+                                                                           : "xdg_wm_base"));
     }
 }
 
 TWaylandFloor::~TWaylandFloor() {
-    if (FPixels != nullptr) {
-        munmap(FPixels, FrameBytes);
-    }
+    // The buffer's proxy goes before the connection it belongs to.
+    FBuffer.reset();
     wl_display_disconnect(FDisplay);
 }
 
 void TWaylandFloor::OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
-                             const char* interface, std::uint32_t /*version*/) {
+                             const char* interface, std::uint32_t version) {
     auto& floor = *static_cast<TWaylandFloor*>(data);
-    if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
+    if (std::strcmp(interface, wl_compositor_interface.name) == 0 && version >= 4) {
         // Version 4 is the first with damage in buffer coordinates.
         floor.FCompositor = static_cast<wl_compositor*>(
             wl_registry_bind(registry, name, &wl_compositor_interface, 4));
@@ -133,7 +123,7 @@ void TWaylandFloor::OnSurfaceConfigure(void* data, xdg_surface* surface, std::ui
     auto& floor = *static_cast<TWaylandFloor*>(data);
     xdg_surface_ack_configure(surface, serial);
     if (!floor.FPresented) {
-        wl_surface_attach(floor.FSurface, floor.FBuffer, 0, 0);
+        wl_surface_attach(floor.FSurface, floor.FBuffer->Buffer(), 0, 0);
         wl_surface_damage_buffer(floor.FSurface, 0, 0, TFloorScene::Width, TFloorScene::Height);
         floor.FPresented = true;
     }
@@ -162,33 +152,13 @@ void TWaylandFloor::CreateWindow() {
     wl_display_flush(FDisplay);
 }
 
-// The buffer's memory is a file of its own in memory, shared with the compositor through the
-// pool; the frame is drawn into it while the compositor prepares the first configure.
+// The buffer's memory is a file of its own in memory, shared with the compositor; the frame is
+// drawn into it while the compositor prepares the first configure.
 void TWaylandFloor::PrepareBuffer() {
-    const int fd = memfd_create("drill_wayland_floor", MFD_CLOEXEC);
-    if (fd < 0) {
-        Fail(std::string("no memory file for the frame: ") + std::strerror(errno));
-    }
-    if (ftruncate(fd, static_cast<off_t>(FrameBytes)) != 0) {
-        const int error = errno;
-        close(fd);
-        Fail("the frame's memory file cannot be sized to " + std::to_string(FrameBytes) +
-             " bytes: " + std::strerror(error));
-    }
-    FPixels = mmap(nullptr, FrameBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (FPixels == MAP_FAILED) {
-        FPixels = nullptr;
-        const int error = errno;
-        close(fd);
-        Fail(std::string("the frame's memory file cannot be mapped: ") + std::strerror(error));
-    }
-    wl_shm_pool* pool = wl_shm_create_pool(FShm, fd, static_cast<std::int32_t>(FrameBytes));
-    FBuffer = wl_shm_pool_create_buffer(pool, 0, TFloorScene::Width, TFloorScene::Height, Stride,
-                                        WL_SHM_FORMAT_XRGB8888);
-    wl_shm_pool_destroy(pool);
-    close(fd);
+    FBuffer = std::make_unique<TShmBuffer>(FShm, "drill_wayland_floor", TFloorScene::Width,
+                                           TFloorScene::Height, Stride, WL_SHM_FORMAT_XRGB8888);
     FScene.DrawFrame(
-        {static_cast<std::uint32_t*>(FPixels), TFloorScene::Width, TFloorScene::Height});
+        {static_cast<std::uint32_t*>(FBuffer->Pixels()), TFloorScene::Width, TFloorScene::Height});
 }
 
 void TWaylandFloor::Run() {
@@ -196,15 +166,7 @@ void TWaylandFloor::Run() {
     PrepareBuffer();
     while (!FClosed) {
         if (wl_display_dispatch(FDisplay) < 0) {
-            const int error = wl_display_get_error(FDisplay);
-            if (error == EPROTO) {
-                const wl_interface* interface = nullptr;
-                std::uint32_t id = 0;
-                const std::uint32_t code = wl_display_get_protocol_error(FDisplay, &interface, &id);
-                Fail("the compositor reported protocol error " + std::to_string(code) + " on " +
-                     (interface != nullptr ? interface->name : "an unknown interface"));
-            }
-            Fail(std::string("the connection to the compositor was lost: ") + std::strerror(error));
+            FailConnection(FDisplay);
         }
     }
 }
