@@ -99,8 +99,10 @@ public:
 
     // Copies the output: at once, or once the output has changed since the last copy. Gives
     // the compositor's time of the frame copied. While it waits, the program of pid must keep
-    // running (pid 0: no program), and everything must happen before the deadline.
-    TClock::time_point Copy(bool onceChanged, pid_t pid, TClock::time_point deadline);
+    // running (pid 0: no program), and everything must happen before the deadline, else it
+    // fails, naming what was waited for.
+    TClock::time_point Copy(bool onceChanged, pid_t pid, TClock::time_point deadline,
+                            const char* waitedFor);
     // Whether the copy holds a pixel of the colour 0xRRGGBB.
     bool Holds(long colour) const;
 
@@ -124,7 +126,8 @@ private:
     static const TFrameListener FrameListener;
 
     // Reads and dispatches the compositor's events until done is set.
-    void DispatchUntil(const bool& done, pid_t pid, TClock::time_point deadline);
+    void DispatchUntil(const bool& done, pid_t pid, TClock::time_point deadline,
+                       const char* waitedFor);
     void MakeBuffer(std::uint32_t format, std::uint32_t width, std::uint32_t height,
                     std::uint32_t stride);
 
@@ -237,7 +240,8 @@ void TScreen::MakeBuffer(std::uint32_t format, std::uint32_t width, std::uint32_
                                            stride, format);
 }
 
-void TScreen::DispatchUntil(const bool& done, pid_t pid, TClock::time_point deadline) {
+void TScreen::DispatchUntil(const bool& done, pid_t pid, TClock::time_point deadline,
+                            const char* waitedFor) {
     constexpr int PollMilliseconds = 50;
     while (!done) {
         while (wl_display_prepare_read(FDisplay) != 0) {
@@ -261,13 +265,14 @@ void TScreen::DispatchUntil(const bool& done, pid_t pid, TClock::time_point dead
             Fail("the program ended before its first frame was on the screen");
         }
         if (TClock::now() > deadline) {
-            Fail("the screen did not show what was waited for within " +
+            Fail(std::string("the screen did not show ") + waitedFor + " within " +
                  std::to_string(GiveUpAfter.count()) + " s");
         }
     }
 }
 
-TClock::time_point TScreen::Copy(bool onceChanged, pid_t pid, TClock::time_point deadline) {
+TClock::time_point TScreen::Copy(bool onceChanged, pid_t pid, TClock::time_point deadline,
+                                 const char* waitedFor) {
     FDescribed = false;
     FFinished = false;
     FFailed = false;
@@ -275,13 +280,13 @@ TClock::time_point TScreen::Copy(bool onceChanged, pid_t pid, TClock::time_point
                                          wl_proxy_get_version(FManager), 0, nullptr, 0, FOutput);
     wl_proxy_add_listener(
         frame, reinterpret_cast<void (**)()>(const_cast<TFrameListener*>(&FrameListener)), this);
-    DispatchUntil(FDescribed, pid, deadline);
+    DispatchUntil(FDescribed, pid, deadline, waitedFor);
     if (FBuffer == nullptr) {
         Fail("the compositor offers its output's copy in no wl_shm buffer");
     }
     wl_proxy_marshal_flags(frame, onceChanged ? CopyWithDamageOpcode : CopyOpcode, nullptr,
                            wl_proxy_get_version(frame), 0, FBuffer->Buffer());
-    DispatchUntil(FFinished, pid, deadline);
+    DispatchUntil(FFinished, pid, deadline, waitedFor);
     wl_proxy_marshal_flags(frame, FrameDestroyOpcode, nullptr, wl_proxy_get_version(frame),
                            WL_MARSHAL_FLAG_DESTROY);
     if (FFailed) {
@@ -317,9 +322,10 @@ int Probe(int argc, char** argv) {
     // The screen as it is, which must not show the colour yet: a window of an earlier program
     // may still be leaving.
     const auto settleBy = TClock::now() + GiveUpAfter;
-    screen.Copy(false, 0, settleBy);
+    const std::string free = "itself free of the colour " + std::string(argv[1]);
+    screen.Copy(false, 0, settleBy, free.c_str());
     while (screen.Holds(colour)) {
-        screen.Copy(true, 0, settleBy);
+        screen.Copy(true, 0, settleBy, free.c_str());
     }
 
     const auto start = TClock::now();
@@ -335,7 +341,7 @@ int Probe(int argc, char** argv) {
     try {
         TClock::time_point shown;
         do {
-            shown = screen.Copy(true, pid, start + GiveUpAfter);
+            shown = screen.Copy(true, pid, start + GiveUpAfter, "the program's first frame");
         } while (!screen.Holds(colour));
         const auto seen = TClock::now();
         if (shown < start || shown > seen) {
