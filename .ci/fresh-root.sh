@@ -6,7 +6,9 @@
 #      Debian package built there; the Windows build with its tests under Wine;
 #   2. a user's root: that package installed with apt-get, the program started from its desktop
 #      entry on a virtual display, its first view compared with the one from step 1 outside the
-#      cells (placed by the file step 1's build wrote), and the package purged without a trace.
+#      cells (placed by the file step 1's build wrote), started from its desktop entry under a
+#      headless sway (its window there with the entry's id as app_id and its caption as title,
+#      then closed), and the package purged without a trace.
 # Each root is entered in private mount and process namespaces, so whatever is mounted or left
 # running in it ends with it, also on failure. Needs root.
 set -euo pipefail
@@ -76,7 +78,8 @@ make_root "$work/user"
 mkdir -p "$work/user/srv/check"
 cp "$work/develop$checkout"/build/package/*.deb "$work/develop$checkout/build/drill-first-view.png" \
   "$work/develop$checkout/build/tests/support/cell-geometry.sh" \
-  "$src/.ci/in-fresh-root.sh" "$src/scripts/with-xvfb.sh" "$src/scripts/run-drill.sh" \
+  "$src/.ci/in-fresh-root.sh" "$src/scripts/with-xvfb.sh" "$src/scripts/with-wayland.sh" \
+  "$src/scripts/run-drill.sh" \
   "$work/user/srv/check/"
 enter "$work/user" /bin/bash /srv/check/in-fresh-root.sh install /srv/check
 echo "== fresh roots passed in $((SECONDS - started)) s"

@@ -6,10 +6,16 @@
 #            build with its tests under Wine
 #   install  the package in FOLDER installed, started from its desktop entry on a virtual
 #            display, compared with the developer's first view outside the cells, whose places
-#            FOLDER/cell-geometry.sh gives (the file the developer's build wrote), and purged
+#            FOLDER/cell-geometry.sh gives (the file the developer's build wrote), started from
+#            its desktop entry once more under a headless sway, and purged
+#   wayland  (run by install under FOLDER/with-wayland.sh) the desktop entry's Exec started as a
+#            launcher starts it, its window looked for in sway's tree by app_id and title, and
+#            closed through sway
 set -euo pipefail
 readonly Path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin
-readonly DesktopEntry=/usr/share/applications/org.evensdrill.Evens.desktop
+readonly Id=org.evensdrill.Evens
+readonly DesktopEntry=/usr/share/applications/$Id.desktop
+readonly Caption='Признак делимости на 2'
 
 fail() {
   echo "in-fresh-root: $*" >&2
@@ -27,6 +33,12 @@ png_size() {
   fields=$(od -An -tu1 -j16 -N8 "$1") || return 1
   read -r a b c d e f g h <<<"$fields"
   echo "$((((a * 256 + b) * 256 + c) * 256 + d))x$((((e * 256 + f) * 256 + g) * 256 + h))"
+}
+
+# entry_exec: the main group's Exec of the installed desktop entry; the actions' groups have
+# their own.
+entry_exec() {
+  sed -n '/^\[Desktop Entry\]/,/^\[/{s/^Exec=//p}' "$DesktopEntry" | head -n 1
 }
 
 # Pixels outside the part of the window that the fifteen numbers cover, as a checksum; the
@@ -72,8 +84,7 @@ case "${1:-}" in
     [ -z "$missing" ] || fail "the package's dependencies leave libraries out: $missing"
     mapfile -t installed < <(dpkg-query -L evens)
 
-    # The main group's Exec; the actions' groups have their own.
-    exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/{s/^Exec=//p}' "$DesktopEntry" | head -n 1)
+    exec_line=$(entry_exec)
     program=$(command -v "${exec_line%% *}") || fail "the desktop entry's Exec '$exec_line' finds no program"
     echo "-- starting $program from the desktop entry on a virtual display"
     # The tools of the check itself, installed only after the program's own dependencies were
@@ -85,6 +96,11 @@ case "${1:-}" in
     [ "$(outside_numbers /tmp/first-view.png)" = "$(outside_numbers drill-first-view.png)" ] ||
       fail "the installed program's first view differs from the one built from source"
 
+    echo "-- starting it from the desktop entry under a headless sway"
+    apt-get -qq install -y --no-install-recommends sway jq >>install.log 2>&1 ||
+      { cat install.log; fail "sway and jq did not install"; }
+    "$2/with-wayland.sh" -- /bin/bash "$2/in-fresh-root.sh" wayland "$2"
+
     echo "-- purging the package"
     apt-get -qq purge -y evens >>install.log 2>&1 || { cat install.log; fail "the package did not purge"; }
     ! dpkg-query -W -f='${Status}\n' evens 2>/dev/null | grep -q installed || fail "evens is still installed"
@@ -93,7 +109,45 @@ case "${1:-}" in
       [ -d "$path" ] || [ ! -e "$path" ] || fail "$path is left after the purge"
     done
     ;;
+  wayland)
+    cd "$2"
+    if [ -z "${WAYLAND_DISPLAY:-}" ] || [ -n "${DISPLAY:-}" ]; then
+      fail "the wayland step runs under with-wayland.sh, with WAYLAND_DISPLAY set and no DISPLAY"
+    fi
+    # As a launcher reads Exec: the field codes (%f, %u and the like) go, since no file is
+    # opened, and the rest splits at spaces. Quoted arguments would need the entry's quoting
+    # rules, which this entry has no use for.
+    exec_line=$(entry_exec)
+    [[ "$exec_line" != *[\"\'\\]* ]] || fail "Exec '$exec_line' quotes; this check splits only at spaces"
+    read -ra argv <<<"${exec_line//%[fFuUdDnNickvm]/}"
+    [ ${#argv[@]} -gt 0 ] || fail "the desktop entry's Exec is empty"
+    "${argv[@]}" >wayland.log 2>&1 &
+    pid=$!
+    # window_of PID: "ID SHELL APP_ID TITLE" of the toplevel of that process in sway's tree.
+    window_of() {
+      swaymsg -t get_tree | jq -r --argjson pid "$1" '.. | objects | select(.pid? == $pid)
+        | select(.type == "con" or .type == "floating_con")
+        | "\(.id) \(.shell) \(.app_id) \(.name)"' | head -n 1
+    }
+    window=''
+    for _ in $(seq 200); do
+      window=$(window_of "$pid")
+      [ -n "$window" ] && break
+      kill -0 "$pid" 2>/dev/null || { cat wayland.log; fail "'$exec_line' ended before it showed a window"; }
+      sleep 0.05
+    done
+    [ -n "$window" ] || { kill "$pid"; cat wayland.log; fail "'$exec_line' showed no window under sway in 10 s"; }
+    read -r con shell app_id title <<<"$window"
+    [ "$shell" = xdg_shell ] || fail "the window is a $shell window, not a native xdg_shell one"
+    [ "$app_id" = "$Id" ] || fail "the window's app_id is '$app_id', not the desktop entry's id $Id"
+    [ "$title" = "$Caption" ] || fail "the window's title is '$title', not '$Caption'"
+    swaymsg -q "[con_id=$con] kill" || fail "sway did not close the window"
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" = 0 ] || { cat wayland.log; fail "closed by sway, the program ended with $status, not 0"; }
+    echo "its window showed under sway with app_id $app_id and the title '$title', and closed"
+    ;;
   *)
-    fail "usage: in-fresh-root.sh develop CHECKOUT | install FOLDER"
+    fail "usage: in-fresh-root.sh develop CHECKOUT | install FOLDER | wayland FOLDER"
     ;;
 esac

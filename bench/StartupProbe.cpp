@@ -30,8 +30,9 @@
 // after the first frame, right before the press, and half a second after the press's and the
 // new task's answers (and their releases), the half second letting the rest of a frame arrive.
 
+#include "bench/ProcessFigures.h"
+
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -44,7 +45,6 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
@@ -93,41 +93,6 @@ struct TPoint {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     Fail(why);
-}
-
-// The peak resident set of a running process, from the kernel's status file.
-long PeakResidentKilobytes(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    Fail("no VmHWM in the status of process " + std::to_string(pid));
-}
-
-// The user and system time a process (all its threads) has used so far, in milliseconds. The
-// process's CPU-time clock is read rather than utime and stime of /proc/PID/stat: those count
-// whole clock ticks (10 ms on most kernels), too coarse for start-ups of a few ticks, while the
-// clock gives the same accounting to the nanosecond.
-double CpuMilliseconds(pid_t pid) {
-    clockid_t clock = 0;
-    timespec used{};
-    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) {
-        Fail("cannot read the CPU time of process " + std::to_string(pid));
-    }
-    return static_cast<double>(used.tv_sec) * 1000.0 + static_cast<double>(used.tv_nsec) / 1e6;
-}
-
-long ParseColour(const std::string& text) {
-    const bool hex = text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) {
-                         return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-                     });
-    if (!hex) {
-        Fail("'" + text + "' is no colour RRGGBB in hexadecimal");
-    }
-    return std::stol(text, nullptr, 16);
 }
 
 // The colour of one pixel of a window as 0xRRGGBB, or -1 while the window cannot be read yet.
@@ -364,7 +329,7 @@ void SetResources(xcb_connection_t* connection, xcb_window_t root, const std::st
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Probe(int argc, char** argv) {
     const TArguments arguments = ParseArguments(argc, argv);
     const std::string name = arguments.Command[0];
 
@@ -435,4 +400,12 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double, std::milli>(shown - start).count(), peak, cpu, idle,
                 press.c_str(), newTask.c_str());
     return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return Probe(argc, argv);
+    } catch (const std::exception& error) {
+        Fail(error.what());
+    }
 }

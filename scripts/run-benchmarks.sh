@@ -13,7 +13,13 @@
 # the same-frame floor's. The drill runs a second time with the desktop's accessibility bus
 # running, which it joins after its first frame. Then the drill's start-up with the largest X
 # resources it reads (RESOURCE_MANAGER of 4 MB, of other programs' lines and of the shortest
-# lines kept) beside an empty database. Then the drill and the same-frame floor once more over
+# lines kept) beside an empty database. Where the Wayland backend is built, the drill on it and a
+# floor that shows the same first view by hand on libwayland-client, xdg-shell and wl_shm
+# (drill_wayland_floor) take turns on one private headless sway in the same way, for the first
+# frame (on the screen when sway's copy of its output shows the legend's green: the compositor's
+# own view, the same marker for both programs whatever they are built on, timed by sway's time of
+# that output frame, at a refresh of 1000 Hz), the CPU time and peak memory by then, and the CPU time and the clock ticks
+# of the three seconds after it, which for a program at rest are 0. Then the drill and the same-frame floor once more over
 # TCP, as on a remote display (no shared memory), through the project's link (x11_link_proxy) at 0, 5 and
 # 20 ms one way and at 5 ms with 100 Mbit/s, REMOTE_RUNS times each (default 5): the medians of
 # the bytes each way from the start until half a second after the first frame, the round trips
@@ -30,6 +36,38 @@ remote_runs=${REMOTE_RUNS:-5}
 stats() {
   cut -d' ' -f"$2" "$1" | sort -g |
     awk -v scale="${3:-1}" '{ v[NR] = $1 / scale } END { print v[int((NR + 1) / 2)], v[1], v[NR] }'
+}
+
+# take_turns PROGRAM...: `run PROGRAM` once for each to warm up, then RUNS times for each, taking
+# turns so that a slow spell of the machine falls on all alike, each line of samples added to
+# $samples/PROGRAM.
+take_turns() {
+  local program
+  for program in "$@"; do
+    run "$program" >/dev/null
+  done
+  for _ in $(seq "$runs"); do
+    for program in "$@"; do
+      run "$program" >>"$samples/$program"
+    done
+  done
+}
+# row NAME PROGRAM COLUMN [SCALE]: the median, least and most of a program's samples, which are
+# in the file $samples/PROGRAM.
+row() {
+  local median least most
+  read -r median least most <<<"$(stats "$samples/$2" "$3" "${4:-1}")"
+  printf '  %-26s %9.2f %9.2f %9.2f\n' "$1" "$median" "$least" "$most"
+}
+# ratio COLUMN: the drill's median over the same-frame floor's ($samples/drill, $samples/same).
+ratio() {
+  local drill same
+  read -r drill _ <<<"$(stats "$samples/drill" "$1")"
+  read -r same _ <<<"$(stats "$samples/same" "$1")"
+  # Nothing over nothing (no CPU time after the first frame) is no ratio.
+  awk -v d="$drill" -v f="$same" 'BEGIN {
+    if (f > 0) printf "  %-26s %9.2f\n", "drill / same-frame floor", d / f
+    else printf "  %-26s %9s\n", "drill / same-frame floor", "-" }'
 }
 
 # Each program with a pixel that only its finished first frame gives: the green legend swatch,
@@ -165,6 +203,45 @@ if [ "${1:-}" = --resources ]; then
   exit 0
 fi
 
+# Under the headless sway: run-benchmarks.sh --wayland-startup BUILD_DIR
+if [ "${1:-}" = --wayland-startup ]; then
+  build=$2
+  probe=$build/bench/drill_wayland_startup_probe
+  samples=$(mktemp -d "${TMPDIR:-/tmp}/wayland-startup.XXXXXX")
+  trap 'rm -rf "$samples"' EXIT
+  # sway composes a frame of its output only at the output's refresh, so at 60 Hz a first frame
+  # shows on the next 16.7 ms step after its commit, which hides the programs' own difference
+  # in the steps; at 1000 Hz the step is 1 ms. (A frame is composed only where something
+  # changed, so a program at rest still costs nothing.)
+  read -r output size <<<"$(swaymsg -t get_outputs |
+    jq -r '.[0] | "\(.name) \(.current_mode.width)x\(.current_mode.height)"')"
+  swaymsg -q -- output "$output" mode --custom "${size}@1000Hz"
+  refresh=$(swaymsg -t get_outputs | jq -r '.[0].current_mode.refresh')
+  [ "$refresh" = 1000000 ] ||
+    { echo "error: sway keeps its output $output at $refresh mHz, not at 1000 Hz" >&2; exit 1; }
+  run() {
+    case "$1" in
+      drill) EVENS_BACKEND=wayland "$probe" "${first_frame[2]}" -- "$build/app/evens" ;;
+      same) "$probe" "${first_frame[2]}" -- "$build/bench/floor/drill_wayland_floor" ;;
+    esac
+  }
+  take_turns drill same
+  # The columns: 1 first frame, 2 peak kB, 3 CPU, 4 clock ticks after, 5 CPU after.
+  block() {
+    echo "$1"
+    row drill drill "$2" "${3:-1}"
+    row "same-frame floor" same "$2" "${3:-1}"
+    ratio "$2"
+  }
+  printf '%-28s %9s %9s %9s\n' "$runs runs each, taking turns" median least most
+  block "first frame after start (ms)" 1
+  block "CPU time until then (ms)" 3
+  block "peak memory until then (MB)" 2 1024
+  block "CPU time in the 3 s after (ms)" 5
+  block "clock ticks in the 3 s after" 4
+  exit 0
+fi
+
 # On the virtual display: run-benchmarks.sh --startup BUILD_DIR
 if [ "${1:-}" = --startup ]; then
   build=$2
@@ -205,33 +282,9 @@ if [ "${1:-}" = --startup ]; then
   }
   programs=(drill same bare)
   [ -z "$bus_address" ] || programs+=(bus)
-  for program in "${programs[@]}"; do
-    run "$program" >/dev/null
-  done
-  # Taking turns, so that a slow spell of the machine falls on all three alike.
-  for _ in $(seq "$runs"); do
-    for program in "${programs[@]}"; do
-      run "$program" >>"$samples/$program"
-    done
-  done
+  take_turns "${programs[@]}"
 
   # The columns of a program's samples: 1 first frame, 2 peak kB, 3 CPU, 4 CPU after, 5 press.
-  # row NAME PROGRAM COLUMN [SCALE]
-  row() {
-    local median least most
-    read -r median least most <<<"$(stats "$samples/$2" "$3" "${4:-1}")"
-    printf '  %-26s %9.2f %9.2f %9.2f\n' "$1" "$median" "$least" "$most"
-  }
-  # ratio COLUMN: the drill's median over the same-frame floor's.
-  ratio() {
-    local drill same
-    read -r drill _ <<<"$(stats "$samples/drill" "$1")"
-    read -r same _ <<<"$(stats "$samples/same" "$1")"
-    # Nothing over nothing (no CPU time after the first frame) is no ratio.
-    awk -v d="$drill" -v f="$same" 'BEGIN {
-      if (f > 0) printf "  %-26s %9.2f\n", "drill / same-frame floor", d / f
-      else printf "  %-26s %9s\n", "drill / same-frame floor", "-" }'
-  }
   block() {
     local title=$1 column=$2 scale=${3:-1}
     echo "$title"
@@ -280,6 +333,16 @@ echo
 echo "== Whole process under Xvfb, no window manager: the drill, the same first view drawn by hand"
 echo "   without the toolkit (same-frame floor), and a bare white window (bare-window floor)"
 "$here/with-xvfb.sh" -- "$here/run-benchmarks.sh" --startup "$build"
+
+wayland_probe=$build/bench/drill_wayland_startup_probe
+if [ -x "$wayland_probe" ]; then
+  echo
+  echo "== Whole process under a private headless sway: the drill on its Wayland backend and the"
+  echo "   same first view shown by hand on libwayland-client, xdg-shell and wl_shm (same-frame"
+  echo "   floor); the first frame is on the screen when sway's own copy of its output shows it,"
+  echo "   at the time sway gives that output frame, its output at 1000 Hz"
+  "$here/with-wayland.sh" -- "$here/run-benchmarks.sh" --wayland-startup "$build"
+fi
 
 echo
 echo "== The drill's start-up with the largest X resources it reads, beside an empty database"

@@ -1,36 +1,24 @@
 // The same-frame floor: the drill's first view drawn by a program written by hand on the same
-// libraries and no toolkit, for the start-up figures of scripts/run-benchmarks.sh. It finds the
-// drill's face with fontconfig, draws the same texts at the same heights with FreeType, the cells,
-// the legend, the group box, the two buttons and the owl (giflib, the same GIF bytes), into one
-// image in the server's own pixel layout, and presents it with one put per exposure: from shared
-// memory (MIT-SHM) on a server of this machine, otherwise inside PutImage requests of whole rows
-// under the server's request limit, as over a network. A press on an open cell fills it green
-// for an even number and pink for an odd one, as the drill does, and a press on "повторить"
-// draws fifteen new numbers into open cells, so that a press's fill and a new task have floors
-// too. Otherwise it waits, costing nothing, until it is closed or killed.
+// libraries and no toolkit, for the start-up figures of scripts/run-benchmarks.sh. It draws the
+// view of FloorScene.h (the drill's face found with fontconfig, the same texts at the same heights
+// with FreeType, the cells, the legend, the group box, the two buttons and the owl through
+// giflib) into one image in the server's own pixel layout, and presents it with one put per
+// exposure: from shared memory (MIT-SHM) on a server of this machine, otherwise inside PutImage
+// requests of whole rows under the server's request limit, as over a network. A press on an open
+// cell fills it green for an even number and pink for an odd one, as the drill does, and a press on
+// "повторить" draws fifteen new numbers into open cells, so that a press's fill and a new task have
+// floors too. Otherwise it waits, costing nothing, until it is closed or killed.
 //
 // The window is the essentials any real window has: its caption, class, size hints and the
-// close protocol. Positions, sizes and texts are those of the definition ui/Unit1.xml.in, written
-// out here: a reference for measuring should not read the definition it is measured against. The
-// cells' places come from tests/support/CellGeometry.h, the numbers the tests hold the drill to.
-// The numbers are drawn at random from 1 to 900, as the drill's are, though not the same ones.
+// close protocol.
 
-#include "bench/floor/FloorFigures.h"
-#include "bench/floor/FloorFrame.h"
-#include "bench/floor/FloorPicture.h"
-#include "bench/floor/FloorText.h"
-#include "tests/support/CellGeometry.h"
+#include "bench/floor/FloorScene.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
-#include <numeric>
-#include <optional>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <sys/ipc.h>
@@ -53,66 +41,16 @@ struct TDisconnect {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
 };
 
-constexpr int FrameWidth = 534;
-constexpr int FrameHeight = 409;
+constexpr int FrameWidth = TFloorScene::Width;
+constexpr int FrameHeight = TFloorScene::Height;
 // Where the drill's window places itself when it is created.
 constexpr int WindowLeft = 120;
 constexpr int WindowTop = 40;
-constexpr const char* Caption = "Признак делимости на 2";
+constexpr const char* Caption = TFloorScene::Caption;
 constexpr const char ClassName[] = "drill_same_frame_floor\0drill_same_frame_floor";
-
-constexpr std::uint32_t White = FloorRgb(255, 255, 255);
-constexpr std::uint32_t Black = FloorRgb(0, 0, 0);
-constexpr std::uint32_t CellOutline = FloorRgb(128, 128, 128);
-constexpr std::uint32_t CorrectFill = FloorRgb(220, 255, 220);
-constexpr std::uint32_t WrongFill = FloorRgb(255, 220, 220);
-constexpr std::uint32_t GroupFrame = FloorRgb(220, 220, 220);
-constexpr std::uint32_t ButtonFace = FloorRgb(225, 225, 225);
-constexpr std::uint32_t ButtonBorder = FloorRgb(173, 173, 173);
-
-constexpr int TitleHeight = 24;
-constexpr int NumberHeight = 32;
-constexpr int CaptionHeight = 16;
-
-constexpr int NumberCount = 900;
-
-// "повторить" in the group box at (10, 320).
-constexpr TFloorBox NewTaskButton{10 + 112, 320 + 20, 138, 30};
-
-struct TCell {
-    TFloorBox Box;
-    int Number = 0;
-    bool Marked = false;
-};
 
 [[noreturn]] void Fail(const std::string& message) {
     throw std::runtime_error(message);
-}
-
-// Half the spare room, rounded down also when it is negative, as the drill centres its text.
-int HalfRoundedDown(int spare) {
-    return spare >= 0 ? spare / 2 : -((1 - spare) / 2);
-}
-
-std::u32string NumberText(int number) {
-    std::u32string text;
-    for (char c : std::to_string(number)) {
-        text += static_cast<char32_t>(c);
-    }
-    return text;
-}
-
-// Fifteen different numbers of 1 to 900, from a shuffle.
-std::array<int, CellGridCount> DrawNumbers(std::minstd_rand& random) {
-    std::array<int, NumberCount> pool{};
-    std::iota(pool.begin(), pool.end(), 1);
-    std::array<int, CellGridCount> numbers{};
-    for (int i = 0; i < CellGridCount; ++i) {
-        std::uniform_int_distribution<int> pick(i, NumberCount - 1);
-        std::swap(pool[static_cast<std::size_t>(i)], pool[static_cast<std::size_t>(pick(random))]);
-        numbers[static_cast<std::size_t>(i)] = pool[static_cast<std::size_t>(i)];
-    }
-    return numbers;
 }
 
 // The frame is written straight into the server's memory layout, so only a 24-bit TrueColor
@@ -160,14 +98,10 @@ private:
     void PrepareImage();
     bool SharedMemoryUsable();
     void AttachSharedImage();
-    void DrawFrame();
-    void DrawCell(const TCell& cell);
-    void DrawButton(const TFloorBox& box, std::u32string_view text);
     void Put(const TFloorBox& box);
     void PutInRequests(const TFloorBox& box);
     void WaitForPuts();
     void Press(int x, int y);
-    void NewTask();
 
     std::unique_ptr<xcb_connection_t, TDisconnect> FConnectionOwner;
     xcb_connection_t* FConnection = nullptr;
@@ -179,12 +113,10 @@ private:
     void* FShared = nullptr;
     std::vector<std::uint32_t> FOwnPixels;
     TFloorFrame FFrame;
-    std::minstd_rand FRandom{static_cast<unsigned>(std::time(nullptr))};
     // Set after a put: the server may still read the image, so it is not drawn into until a
     // round trip has shown that it is done.
     bool FPutPending = false;
-    TFloorText FText;
-    std::array<TCell, CellGridCount> FCells{};
+    TFloorScene FScene;
 };
 
 TSameFrameFloor::TSameFrameFloor()
@@ -196,12 +128,6 @@ TSameFrameFloor::TSameFrameFloor()
     xcb_prefetch_extension_data(FConnection, &xcb_big_requests_id);
     FScreen = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data;
     CheckPixelLayout(xcb_get_setup(FConnection), FScreen);
-    const auto numbers = DrawNumbers(FRandom);
-    for (int i = 0; i < CellGridCount; ++i) {
-        const TCellPlace place = CellPlace(i + 1);
-        FCells[static_cast<std::size_t>(i)] = {{place.Left, place.Top, place.Width, place.Height},
-                                               numbers[static_cast<std::size_t>(i)]};
-    }
 }
 
 TSameFrameFloor::~TSameFrameFloor() {
@@ -286,7 +212,7 @@ void TSameFrameFloor::PrepareImage() {
     xcb_prefetch_maximum_request_length(FConnection);
     FOwnPixels.assign(std::size_t{FrameWidth} * FrameHeight, 0);
     FFrame = {FOwnPixels.data(), FrameWidth, FrameHeight};
-    DrawFrame();
+    FScene.DrawFrame(FFrame);
 }
 
 void TSameFrameFloor::AttachSharedImage() {
@@ -306,7 +232,7 @@ void TSameFrameFloor::AttachSharedImage() {
         xcb_shm_attach_checked(FConnection, FSegment, static_cast<std::uint32_t>(id), 1);
     FFrame = {static_cast<std::uint32_t*>(FShared), FrameWidth, FrameHeight};
     // The server attaches while the frame is drawn; the answer is needed only before the put.
-    DrawFrame();
+    FScene.DrawFrame(FFrame);
     TReply<xcb_generic_error_t> error{xcb_request_check(FConnection, attach)};
     // Marked for removal once both sides are attached, it goes away with the process.
     shmctl(id, IPC_RMID, nullptr);
@@ -314,85 +240,6 @@ void TSameFrameFloor::AttachSharedImage() {
         Fail("the X server cannot reach this program's shared memory (error " +
              std::to_string(error->error_code) + ")");
     }
-}
-
-void TSameFrameFloor::DrawCell(const TCell& cell) {
-    const TFloorBox& box = cell.Box;
-    FFrame.Fill(box.Left, box.Top, box.Left + box.Width, box.Top + box.Height, White);
-    const TFloorFont& font = FText.Font(NumberHeight);
-    const std::u32string text = NumberText(cell.Number);
-    const int x = box.Left + HalfRoundedDown(box.Width - FText.Width(font, text));
-    // The corner's ellipse is a quarter of the smaller side.
-    const int corner = std::min(box.Width, box.Height) / 4;
-    // An open cell's outline lies above its number, a marked cell's fill below it.
-    if (cell.Marked) {
-        const std::uint32_t fill = cell.Number % 2 == 0 ? CorrectFill : WrongFill;
-        DrawOutlinedFigure(FFrame, box, corner, CellOutline, fill);
-        FText.Draw(FFrame, font, x, box.Top, text, Black);
-    } else {
-        FText.Draw(FFrame, font, x, box.Top, text, Black);
-        DrawOutlinedFigure(FFrame, box, corner, CellOutline, std::nullopt);
-    }
-}
-
-void TSameFrameFloor::DrawButton(const TFloorBox& box, std::u32string_view text) {
-    FFrame.Fill(box.Left + 1, box.Top + 1, box.Left + box.Width - 1, box.Top + box.Height - 1,
-                ButtonFace);
-    DrawSoftFrame(FFrame, box, ButtonBorder);
-    const TFloorFont& font = FText.Font(TitleHeight);
-    FText.Draw(FFrame, font, box.Left + HalfRoundedDown(box.Width - FText.Width(font, text)),
-               box.Top + HalfRoundedDown(box.Height - font.LineHeight()), text, Black);
-}
-
-void TSameFrameFloor::DrawFrame() {
-    FFrame.Fill(0, 0, FrameWidth, FrameHeight, White);
-
-    // The task, wrapped word by word to the width of its label.
-    const TFloorFont& title = FText.Font(TitleHeight);
-    const std::u32string_view task = U"Выбираем щелчком все числа, которые делятся нацело на 2";
-    constexpr int TaskWidth = 352;
-    int y = 10;
-    std::size_t lineStart = 0;
-    std::size_t lineEnd = 0;
-    for (std::size_t pos = 0; pos < task.size();) {
-        const std::size_t wordStart = task.find_first_not_of(U' ', pos);
-        if (wordStart == std::u32string_view::npos) {
-            break;
-        }
-        const std::size_t wordEnd = std::min(task.find(U' ', wordStart), task.size());
-        if (lineEnd > lineStart &&
-            FText.Width(title, task.substr(lineStart, wordEnd - lineStart)) > TaskWidth) {
-            FText.Draw(FFrame, title, 10, y, task.substr(lineStart, lineEnd - lineStart), Black);
-            y += title.LineHeight();
-            lineStart = wordStart;
-        }
-        lineEnd = wordEnd;
-        pos = wordEnd;
-    }
-    FText.Draw(FFrame, title, 10, y, task.substr(lineStart, lineEnd - lineStart), Black);
-
-    DrawOwl(FFrame, 456, 40);
-    for (const TCell& cell : FCells) {
-        DrawCell(cell);
-    }
-    FText.Draw(FFrame, title, 426, 242, U"верно", Black);
-    FText.Draw(FFrame, title, 426, 266, U"неверно", Black);
-
-    // The group box "задание" at (10, 320), 510 by 65: its frame runs through the middle of the
-    // caption, and breaks under it.
-    const TFloorFont& caption = FText.Font(CaptionHeight);
-    const std::u32string_view groupText = U"задание";
-    const int frameTop = 320 + caption.LineHeight() / 2;
-    DrawSoftFrame(FFrame, {10, frameTop, 510, 320 + 65 - frameTop}, GroupFrame);
-    const int captionWidth = FText.Width(caption, groupText);
-    FFrame.Fill(18 - 2, 320, 18 + captionWidth + 2, 320 + caption.LineHeight(), White);
-    FText.Draw(FFrame, caption, 18, 320, groupText, Black);
-    DrawButton(NewTaskButton, U"повторить");
-    DrawButton({10 + 380, 320 + 20, 120, 30}, U"выход");
-
-    // The legend's swatches last: their green is the pixel the start-up probe waits for.
-    DrawOutlinedFigure(FFrame, {400, 256, 20, 10}, 0, Black, CorrectFill);
-    DrawOutlinedFigure(FFrame, {400, 280, 20, 10}, 0, Black, WrongFill);
 }
 
 void TSameFrameFloor::Put(const TFloorBox& box) {
@@ -443,32 +290,13 @@ void TSameFrameFloor::WaitForPuts() {
 }
 
 void TSameFrameFloor::Press(int x, int y) {
-    if (NewTaskButton.Contains(x, y)) {
-        NewTask();
+    const TFloorScene::THit hit = FScene.HitAt(x, y);
+    if (hit.Kind == TFloorScene::THit::Nothing) {
         return;
     }
-    for (TCell& cell : FCells) {
-        if (!cell.Marked && cell.Box.Contains(x, y)) {
-            WaitForPuts();
-            cell.Marked = true;
-            DrawCell(cell);
-            Put(cell.Box);
-            return;
-        }
-    }
-}
-
-// Fifteen new numbers, every cell open again, and only the cells put anew.
-void TSameFrameFloor::NewTask() {
     WaitForPuts();
-    const auto numbers = DrawNumbers(FRandom);
-    for (std::size_t i = 0; i < FCells.size(); ++i) {
-        FCells[i].Number = numbers[i];
-        FCells[i].Marked = false;
-        DrawCell(FCells[i]);
-    }
-    for (const TCell& cell : FCells) {
-        Put(cell.Box);
+    for (const TFloorBox& box : FScene.Answer(FFrame, hit)) {
+        Put(box);
     }
 }
 
