@@ -43,9 +43,10 @@ wl_cursor* Find(wl_cursor_theme* theme, TPointerShape shape) {
 } // namespace
 
 TWaylandCursors::TWaylandCursors(wl_compositor* compositor, wl_shm* shm)
-    : FCompositor(compositor), FShm(shm), FSize(ThemeSize()) {
-    // Every window is drawn at 1 where no output asks for more.
-    AtScale(1);
+    : FCompositor(compositor), FShm(shm), FSize(ThemeSize()) {}
+
+void TWaylandCursors::Prepare(int scale) {
+    AtScale(scale);
 }
 
 TWaylandCursors::~TWaylandCursors() {

@@ -7,7 +7,9 @@
 // surface of its own, given its image once, that the pointer carries: a change of shape is then
 // only the pointer's request for the other surface, with that one's hot spot. A theme without
 // the shape asked for shows the other; one with neither leaves the compositor's pointer as it is.
-// The shapes of a scale are loaded the first time a window of that scale asks for them.
+// The shapes of a scale are loaded the first time a window of that scale asks for them, or
+// when the display prepares them: loading a theme reads every pointer in it, which takes
+// longer than drawing the first frame, so none is loaded before that frame.
 
 #include "toolkit/backend/Display.h"
 
@@ -28,6 +30,8 @@ public:
     TWaylandCursors(const TWaylandCursors&) = delete;
     TWaylandCursors& operator=(const TWaylandCursors&) = delete;
 
+    // Loads the shapes for windows drawn at scale, unless they are loaded.
+    void Prepare(int scale);
     // Gives pointer (which entered a window with serial) that shape, for a window drawn at
     // scale.
     void Show(wl_pointer* pointer, std::uint32_t serial, TPointerShape shape, int scale);

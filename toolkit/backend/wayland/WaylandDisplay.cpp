@@ -65,6 +65,7 @@ public:
             }
             // Not every message of the compositor is input: the wait goes on until one is,
             // another descriptor is ready, a key held down repeats, or the deadline passes.
+            PreparePointersAtRest();
             std::optional<TDeadline> until = FInput.NextRepeat();
             if (deadline && (!until || *deadline < *until)) {
                 until = deadline;
@@ -111,6 +112,24 @@ public:
     std::optional<TScreenRoom> ScreenRoom() override { return std::nullopt; }
 
 private:
+    // The pointer's shapes are loaded the first time the program rests after the compositor
+    // has shown a window's frame, so that they cost the first frame nothing and the first
+    // hover little. (Resting after the first commit is too soon: a compositor may show the
+    // window only once the answer to its second configure has come.)
+    void PreparePointersAtRest() {
+        if (FPointersPrepared) {
+            return;
+        }
+        const auto shown =
+            std::find_if(FWindows.begin(), FWindows.end(),
+                         [](const TWaylandWindow* window) { return window->ShownOnce(); });
+        if (shown != FWindows.end()) {
+            FConnection.Flush();
+            FCursors.Prepare((*shown)->OutputScale());
+            FPointersPrepared = true;
+        }
+    }
+
     TWaylandConnection FConnection;
     TWaylandEventQueue FEvents;
     TWaylandCursors FCursors;
@@ -118,6 +137,7 @@ private:
     std::string FActivationToken;
     std::vector<TWaylandWindow*> FWindows;
     TServiceSettings FServiceSettings;
+    bool FPointersPrepared = false;
 };
 
 } // namespace

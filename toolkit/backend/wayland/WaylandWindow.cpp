@@ -393,6 +393,7 @@ void TWaylandWindow::UpdateFocus() {
 void TWaylandWindow::FrameDone() {
     wl_callback_destroy(FFrame);
     FFrame = nullptr;
+    FShownOnce = true;
     if (FConfigured && (FDamageCount > 0 || FDamageWhole)) {
         Commit();
     }

@@ -68,6 +68,8 @@ public:
     void Rescale(const TWindowParams& params) override;
 
     TPointerShape Pointer() const { return FPointer; }
+    // The compositor has shown a frame of the window (a frame callback came back).
+    bool ShownOnce() const { return FShownOnce; }
     xdg_toplevel* Toplevel() const { return FToplevel; }
     // How many of the image's pixels make one of the surface's across: the window's factor
     // where it equals the scale of the outputs it is on (as wl_surface's buffer scale), or,
@@ -142,6 +144,8 @@ private:
     wl_callback* FFrame = nullptr;
     // The compositor has configured the surface since it was shown: buffers may be attached.
     bool FConfigured = false;
+    // A frame of the window has been on the screen.
+    bool FShownOnce = false;
     // Rescale has set the size and scale of an image not yet committed.
     bool FResized = false;
     std::array<std::unique_ptr<TWaylandShmBuffer>, MaxBuffers> FBuffers;
