@@ -4,7 +4,7 @@
 # window manager) and fails unless they agree to the pixel everywhere but inside the fifteen
 # cells, where each draws numbers of its own drawing. The floor is only a fair measure of the
 # drill's start-up while it draws the same window. Leaves both pictures and their difference in
-# the working folder. The cells' places come from tests/app/lib.sh, as the drill's tests take
+# the working folder when they differ, and no picture when they agree. The cells' places come from tests/app/lib.sh, as the drill's tests take
 # them.
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: SameFirstViewTest.sh DRILL FLOOR" >&2; exit 2; }
@@ -50,4 +50,5 @@ if [ "$differing" != 0 ]; then
     "cells; see drill.png, floor.png and difference.png in $(pwd)"
   exit 1
 fi
+rm -f drill.png floor.png difference.png
 echo "the floor draws the drill's first view"
