@@ -394,10 +394,13 @@ int main(int argc, char** argv) {
                              const_cast<wl_interface*>(interface), Bind);
         }
     }
-    wl_event_loop_add_fd(wl_display_get_event_loop(Compositor.Display), STDIN_FILENO,
-                         WL_EVENT_READABLE, ReadCommands, nullptr);
+    wl_event_source* commands =
+        wl_event_loop_add_fd(wl_display_get_event_loop(Compositor.Display), STDIN_FILENO,
+                             WL_EVENT_READABLE, ReadCommands, nullptr);
     std::printf("ready %s\n", socket);
     wl_display_run(Compositor.Display);
+    // The loop frees its own sources only when they are removed.
+    wl_event_source_remove(commands);
     wl_display_destroy_clients(Compositor.Display);
     wl_display_destroy(Compositor.Display);
     return 0;
