@@ -11,12 +11,8 @@ set -euo pipefail
 # shellcheck source=../../tests/app/lib.sh
 . "$(dirname "$0")/../../tests/app/lib.sh"
 
-# The inside of each cell, within its 1-pixel outline.
 inside_cells=()
-for k in $(seq "$CELL_COUNT"); do
-  read -r left top < <(cell_box "$k")
-  inside_cells+=(-draw "rectangle $((left + 1)),$((top + 1)) $((left + LastX - 1)),$((top + LastY - 1))")
-done
+add_cell_insides inside_cells
 
 # capture EXECUTABLE CLASS OUT: starts it, waits until its window shows the legend's green (the
 # finished first view), saves the window's pixels with the cells' inside blanked to OUT, and

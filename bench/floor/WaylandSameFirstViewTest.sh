@@ -13,10 +13,7 @@ set -euo pipefail
 . "$(dirname "$0")/../../tests/app/lib.sh"
 
 left_out=()
-for k in $(seq "$CELL_COUNT"); do
-  read -r left top < <(cell_box "$k")
-  left_out+=(-draw "rectangle $((left + 1)),$((top + 1)) $((left + LastX - 1)),$((top + LastY - 1))")
-done
+add_cell_insides left_out
 # "повторить", at (122, 340), 138 by 30.
 left_out+=(-draw "rectangle 122,340 259,369")
 

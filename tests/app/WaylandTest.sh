@@ -97,9 +97,5 @@ ends_with 0 Alt+F4
 
 start_drill "$drill"
 await_main_window
-kill "$WAYLAND_COMPOSITOR_PID"
-await_exit || give_up "the drill is still running after its compositor went away"
-[ "$drill_status" = 1 ] || fail "the drill ended with $drill_status, not 1, when its compositor went away"
-grep -q "Wayland compositor '$WAYLAND_DISPLAY'" "$drill_log" ||
-  fail "the drill did not name the compositor it lost: $(cat "$drill_log")"
+ends_when_compositor_killed
 finish

@@ -316,6 +316,17 @@ cell_box() {
   echo "${CELL_LEFT[$1 - 1]}" "${CELL_TOP[$1 - 1]}"
 }
 
+# add_cell_insides ARRAY: appends to ARRAY the -draw arguments of convert that cover each cell's
+# inside, within its 1-pixel outline (where the drill and a floor each draw numbers of their own).
+add_cell_insides() {
+  local -n draws=$1
+  local k left top
+  for k in $(seq "$CELL_COUNT"); do
+    read -r left top < <(cell_box "$k")
+    draws+=(-draw "rectangle $((left + 1)),$((top + 1)) $((left + LastX - 1)),$((top + LastY - 1))")
+  done
+}
+
 # The pointer's shape, read with POINTER_SHAPE (tests/toolkit/backend/x11/PointerShape.cpp):
 # pointer_shape names it, pointers the folder of the shapes' images it learnt, factor the
 # factor the window is drawn at.
@@ -410,6 +421,16 @@ await_exit() {
 ends_with() {
   await_exit || give_up "the drill is still running after $2"
   [ "$drill_status" = "$1" ] || fail "$2 ended the drill with $drill_status, not $1"
+}
+
+# ends_when_compositor_killed: kills the Wayland compositor under the running drill; the drill
+# must end with 1 and name the compositor it lost.
+ends_when_compositor_killed() {
+  kill "$WAYLAND_COMPOSITOR_PID"
+  await_exit || give_up "the drill is still running after its compositor went away"
+  [ "$drill_status" = 1 ] || fail "the drill ended with $drill_status, not 1, when its compositor went away"
+  grep -q "Wayland compositor '$WAYLAND_DISPLAY'" "$drill_log" ||
+    fail "the drill did not name the compositor it lost: $(cat "$drill_log")"
 }
 
 # cpu_ticks PID: the processor time the process has used so far, in clock ticks.
